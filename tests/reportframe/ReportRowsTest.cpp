@@ -11,17 +11,26 @@
 
 namespace {
 
+using KeysAndLines = std::vector<std::pair<std::string, std::string>>;
+
 std::vector<std::string> LinesInOrder(ReportRows rows) {
     PutInKeyOrder(rows);
     std::vector<std::string> lines;
-    for (const ReportRow& row : rows) lines.emplace_back(row.line);
+    for (const ReportRow& row : rows) lines.emplace_back(row.Line());
     return lines;
+}
+
+std::vector<std::string> LinesInOrder(const KeysAndLines& added) {
+    std::pmr::monotonic_buffer_resource text;
+    ReportRows rows;
+    for (const auto& [key, line] : added) AddRow(rows, text, key, line);
+    return LinesInOrder(std::move(rows));
 }
 
 TEST(ReportRowsTest, ComeOutByKeyWithEqualKeysInTheOrderAdded) {
     const struct {
         const char* what;
-        ReportRows added;
+        KeysAndLines added;
         std::vector<std::string> expected;
     } cases[] = {
         {"none", {}, {}},
@@ -46,7 +55,7 @@ TEST(ReportRowsTest, EqualKeysKeepTheirOrderAmongManyRows) {
     // time the rows are read.
     std::pmr::monotonic_buffer_resource text;
     ReportRows rows;
-    std::vector<std::pair<std::string, std::string>> expected;
+    KeysAndLines expected;
     for (int i = 0; i < 5000; ++i) {
         const std::string key = std::to_string(100000 + (i * 7919) % 700);
         std::string line(static_cast<std::size_t>(i % 300), static_cast<char>('a' + i % 26));

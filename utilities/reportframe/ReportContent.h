@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/LargePages.h"
 #include "reportframe/ReportRows.h"
 #include "runtime/DateTime.h"
 
@@ -30,9 +29,11 @@ struct ReportContent {
     DateTime end;
 
     std::string header;  // the header line
-    // The texts of the rows, cut one after another from large pages: tens of
-    // thousands of rows cost a few page faults rather than thousands.
-    std::pmr::monotonic_buffer_resource rowText{std::size_t{2} << 20, PLATFORM::LargePages()};
+    // The texts of the rows, cut one after another from blocks of the heap
+    // that grow with the report. Ordinary pages, where only what is written
+    // is resident: a few megabytes of text gain nothing from large pages
+    // but the unused rest of the last one.
+    std::pmr::monotonic_buffer_resource rowText{std::size_t{64} << 10};
     ReportRows rows;                       // row lines (AddRow), put in key order before delivery
     std::vector<SummarySection> sections;  // in body order
 };

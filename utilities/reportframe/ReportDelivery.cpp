@@ -30,7 +30,7 @@ std::string WriteToConsole(const ReportContent& report) {
     // Rows go out in the stream's blocks; the flush at the end reports a
     // write that failed on the way.
     std::cout << report.header << '\n';
-    for (const ReportRow& row : report.rows) std::cout << row.line << '\n';
+    for (const ReportRow& row : report.rows) std::cout << row.Line() << '\n';
     if (std::cout.flush()) {
         return std::string();
     }
@@ -42,7 +42,7 @@ std::string WriteToConsole(const ReportContent& report) {
 // Header and rows into a file opened by the caller, which is then closed.
 void WriteReport(ReportFile& file, const ReportContent& report, const std::string& path) {
     file.WriteLine(report.header);
-    for (const ReportRow& row : report.rows) file.WriteLine(row.line);
+    for (const ReportRow& row : report.rows) file.WriteLine(row.Line());
     if (!file.Close()) {
         throw ReportFailure("cannot write report file " + path + ": " + file.Error());
     }
