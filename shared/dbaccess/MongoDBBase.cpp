@@ -31,13 +31,14 @@ const int kObjectIdType = Poco::MongoDB::ElementTraits<Poco::MongoDB::ObjectId::
 // twice (an address list loaded twice, a field set and reset). The lookup
 // is a linear search, so the walk grows with the square of the element
 // count: nothing for a record's few dozen, seconds for tens of thousands.
-template <typename Visit>
-void ForEachElement(const Poco::MongoDB::Document::Ptr& document, Visit visit) {
+// Elements whose name wanted(name) refuses are passed over unread.
+template <typename Wanted, typename Visit>
+void ForEachElement(const Poco::MongoDB::Document::Ptr& document, Wanted wanted, Visit visit) {
     std::vector<std::string> names;
     names.reserve(document->size());  // elementNames appends one by one
     document->elementNames(names);
     for (auto name = names.begin(); name != names.end(); ++name) {
-        if (std::find(names.begin(), name, *name) != name) continue;
+        if (!wanted(*name) || std::find(names.begin(), name, *name) != name) continue;
         visit(*name, *document->get(*name));
     }
 }
@@ -118,6 +119,8 @@ bool MongoDBBase::SetField(const std::string& /*name*/, const std::string& /*tex
     return true;
 }
 
+bool MongoDBBase::ReadsElement(const std::string& /*name*/) const { return true; }
+
 bool MongoDBBase::Connect() {
     if (!connection_.isNull()) return true;
     connection_ = access_.GetConnection();
@@ -160,38 +163,46 @@ DocumentFields MongoDBBase::ParseSubDocument(Poco::MongoDB::Document::Ptr docume
 DocumentFields MongoDBBase::WalkDocument(const Poco::MongoDB::Document::Ptr& document,
                                          const std::string& prefix, const WalkPolicy& policy) {
     DocumentFields fields;
-    ForEachElement(document, [this, &fields, &prefix, &policy](
-                                 const std::string& name, const Poco::MongoDB::Element& element) {
-        const int type = element.type();
-        std::string text;
-        if (type == kDocumentType) {
-            // The nested walk names its elements after this one only.
-            const Poco::MongoDB::Document::Ptr sub = ValueOf<Poco::MongoDB::Document::Ptr>(element);
-            if (OnDocument(name, sub) && !sub.isNull())
-                Merge(fields, WalkDocument(sub, name, kSubDocumentRead));
-            return;
-        }
-        if (type == kArrayType) {
-            const Poco::MongoDB::Array::Ptr array = ValueOf<Poco::MongoDB::Array::Ptr>(element);
-            if (!OnArray(name, array)) return;
-            if (policy.flattenArrays) {
-                if (!array.isNull()) Merge(fields, ParseArray(array, name));
-                return;
-            }
-            text = ArrayText(array);
-        } else {
-            text = ElementText(element);
-            if (name == kIdName &&
-                (type == kObjectIdType || (policy.stringIds && type == kStringType))) {
-                idKind_ = type == kObjectIdType ? kIdObjectId : kIdString;
-                idText_ = text;
-            }
-        }
-        if (SetField(name, text)) {
-            const std::string fullName = prefix.empty() ? name : prefix + "." + name;
-            KeepField(fields, DocumentField(type, fullName, text));
-        }
-    });
+    // A record says which of its document's own elements it reads; a
+    // sub-document's are all read.
+    const auto wanted = [this, &prefix](const std::string& name) {
+        return !prefix.empty() || ReadsElement(name);
+    };
+    ForEachElement(document, wanted,
+                   [this, &fields, &prefix, &policy](const std::string& name,
+                                                     const Poco::MongoDB::Element& element) {
+                       const int type = element.type();
+                       std::string text;
+                       if (type == kDocumentType) {
+                           // The nested walk names its elements after this one only.
+                           const Poco::MongoDB::Document::Ptr sub =
+                               ValueOf<Poco::MongoDB::Document::Ptr>(element);
+                           if (OnDocument(name, sub) && !sub.isNull())
+                               Merge(fields, WalkDocument(sub, name, kSubDocumentRead));
+                           return;
+                       }
+                       if (type == kArrayType) {
+                           const Poco::MongoDB::Array::Ptr array =
+                               ValueOf<Poco::MongoDB::Array::Ptr>(element);
+                           if (!OnArray(name, array)) return;
+                           if (policy.flattenArrays) {
+                               if (!array.isNull()) Merge(fields, ParseArray(array, name));
+                               return;
+                           }
+                           text = ArrayText(array);
+                       } else {
+                           text = ElementText(element);
+                           if (name == kIdName && (type == kObjectIdType ||
+                                                   (policy.stringIds && type == kStringType))) {
+                               idKind_ = type == kObjectIdType ? kIdObjectId : kIdString;
+                               idText_ = text;
+                           }
+                       }
+                       if (SetField(name, text)) {
+                           const std::string fullName = prefix.empty() ? name : prefix + "." + name;
+                           KeepField(fields, DocumentField(type, fullName, text));
+                       }
+                   });
     return fields;
 }
 

@@ -57,6 +57,11 @@ public:
     virtual bool OnArray(const std::string& name, Poco::MongoDB::Array::Ptr array);
     virtual bool OnDocument(const std::string& name, Poco::MongoDB::Document::Ptr document);
     virtual bool SetField(const std::string& name, const std::string& text);
+    // Whether the reader is to look at the element name of the record's
+    // document at all (a sub-document's elements are all looked at). One it
+    // is not is passed over unread: no hook sees it and it is not kept.
+    // Base: every element (true).
+    virtual bool ReadsElement(const std::string& name) const;
 
     // True when a connection is held or could be borrowed now. A failure
     // leaves none; the next Connect tries again. The failure's text is in

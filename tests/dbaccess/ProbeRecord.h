@@ -33,6 +33,9 @@ public:
         documentCalls.push_back(name);
         return MongoDBBase::OnDocument(name, document) && takenDocuments.count(name) == 0;
     }
+    bool ReadsElement(const std::string& name) const override {
+        return MongoDBBase::ReadsElement(name) && unread.count(name) == 0;
+    }
 
     // Every document of the collection (first reply batch) into this record
     // with ParseDocuments; the number of documents, -1 without a connection.
@@ -55,7 +58,7 @@ public:
         });
     }
 
-    std::set<std::string> takenFields, takenArrays, takenDocuments;
+    std::set<std::string> takenFields, takenArrays, takenDocuments, unread;
     std::vector<std::pair<std::string, std::string>> fieldCalls;
     std::vector<std::string> arrayCalls, documentCalls;
 };

@@ -90,6 +90,59 @@ TEST(ReaderHooksTest, HooksDecideWhatIsKept) {
     }
 }
 
+TEST(ReaderHooksTest, ElementsARecordDoesNotReadReachNoHookAndAreNotKept) {
+    struct Case {
+        const char* name;
+        std::set<std::string> unread;
+        Calls calls;
+        std::vector<std::string> arrays, documents, kept;
+    };
+    const Case cases[] = {
+        // Only the record's own elements are asked about: the sub-document's
+        // "x" is read where the outer one is not.
+        {"a scalar",
+         {"x"},
+         {{"x", "2"}, {"y", "3"}, {"tags", R"(["a","b"])"}},
+         {"tags"},
+         {"sub"},
+         {"sub.x", "sub.y", "tags"}},
+        {"a sub-document",
+         {"sub"},
+         {{"x", "1"}, {"tags", R"(["a","b"])"}},
+         {"tags"},
+         {},
+         {"tags", "x"}},
+        {"an array",
+         {"tags"},
+         {{"x", "1"}, {"x", "2"}, {"y", "3"}},
+         {},
+         {"sub"},
+         {"sub.x", "sub.y", "x"}},
+        {"all", {"x", "sub", "tags"}, {}, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProbeRecord record;
+        record.unread = c.unread;
+        record.ParseDocuments({Sample()});
+        EXPECT_EQ(record.fieldCalls, c.calls);
+        EXPECT_EQ(record.arrayCalls, c.arrays);
+        EXPECT_EQ(record.documentCalls, c.documents);
+        EXPECT_EQ(Names(record.UndeclaredFields()), c.kept);
+    }
+
+    // An "_id" passed over gives the record no id.
+    Document::Ptr document = Sample();
+    document->add("_id", std::string("one"));
+    ProbeRecord record;
+    record.unread = {"_id"};
+    record.ParseDocuments({document});
+    EXPECT_FALSE(record.HasId());
+    record.unread.clear();
+    record.ParseDocuments({document});
+    EXPECT_EQ(record.IdText(), "one");
+}
+
 TEST(ReaderHooksTest, KeptNamesCarryOnlyTheImmediateParent) {
     // {"a": {"b": {"c": "deep"}, "d": "near"}}
     Document::Ptr document = new Document;

@@ -11,15 +11,12 @@
 namespace {
 
 // A delivery read only to learn that it can be read, which its "_id" alone
-// answers: its other fields, log, recipients and addresses are dropped
+// answers: its other fields, log, recipients and addresses are passed over
 // unread, and the rows' read of it loads them again.
 class DeliveryCheck : public DBACCESS::MDSActivityDB {
 public:
-    bool SetField(const std::string& name, const std::string& text) override {
-        return name == std::string_view("_id") ? MDSActivityDB::SetField(name, text) : false;
-    }
-    bool OnArray(const std::string& /*name*/, Poco::MongoDB::Array::Ptr /*array*/) override {
-        return false;
+    bool ReadsElement(const std::string& name) const override {
+        return name == std::string_view("_id");
     }
 };
 
