@@ -19,13 +19,15 @@ endfunction()
 # A report program: the folder's library plus its main.cpp, on mimalloc's
 # heap: a report reads tens of thousands of documents, each of which comes
 # and goes as a few hundred small blocks, and the C library's heap merges
-# freed small blocks back whenever the driver asks for a large one. The
+# freed small blocks back whenever the driver asks for a large one. The heap
+# keeps the pages of freed blocks (reportframe/HeapSettings.cpp). The
 # sanitizers bring their own heap. Installed in bin/ under the prefix
 # (cmake --install).
 function(qx_report_program name)
   add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
   target_link_libraries(${name} PRIVATE ${name}_report)
   if(QX_SANITIZE STREQUAL "")
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/utilities/reportframe/HeapSettings.cpp)
     target_link_libraries(${name} PRIVATE mimalloc)
   endif()
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -37,9 +37,16 @@ void ForEachElement(const Poco::MongoDB::Document::Ptr& document, Wanted wanted,
     std::vector<std::string> names;
     names.reserve(document->size());  // elementNames appends one by one
     document->elementNames(names);
-    for (auto name = names.begin(); name != names.end(); ++name) {
-        if (!wanted(*name) || std::find(names.begin(), name, *name) != name) continue;
-        visit(*name, *document->get(*name));
+    // A name met before gives the element it gave then: the elements seen
+    // are compared, not the names.
+    std::vector<const Poco::MongoDB::Element*> seen;
+    seen.reserve(names.size());
+    for (const std::string& name : names) {
+        if (!wanted(name)) continue;
+        const Poco::MongoDB::Element::Ptr element = document->get(name);
+        if (std::find(seen.begin(), seen.end(), element.get()) != seen.end()) continue;
+        seen.push_back(element.get());
+        visit(name, *element);
     }
 }
 
