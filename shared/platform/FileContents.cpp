@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/FileDescriptor.h"
 #include "platform/WritableFile.h"
 
 namespace PLATFORM {
@@ -14,18 +15,18 @@ namespace PLATFORM {
 bool ReadFileContents(const std::string& nativePath, std::string& bytes, std::size_t maxBytes) {
     bytes.clear();
     // O_NONBLOCK keeps a FIFO given by mistake from hanging the run.
-    const int fd = ::open(nativePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    const FileDescriptor fd(::open(nativePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.IsOpen()) {
         return false;
     }
     struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+    bool ok = ::fstat(fd.Get(), &info) == 0 && S_ISREG(info.st_mode) &&
               static_cast<unsigned long long>(info.st_size) <= maxBytes;
     if (ok) {
         bytes.reserve(static_cast<std::size_t>(info.st_size));
         std::vector<char> chunk(64 * 1024);
         for (;;) {
-            const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+            const ssize_t n = ::read(fd.Get(), chunk.data(), chunk.size());
             if (n == 0) {
                 break;
             }
@@ -43,7 +44,6 @@ bool ReadFileContents(const std::string& nativePath, std::string& bytes, std::si
             bytes.append(chunk.data(), static_cast<std::size_t>(n));
         }
     }
-    ::close(fd);
     if (!ok) {
         bytes.clear();
     }

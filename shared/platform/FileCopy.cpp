@@ -7,30 +7,13 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/FileDescriptor.h"
 #include "platform/NativePath.h"
 #include "platform/WritableFile.h"
 
 namespace PLATFORM {
 
 namespace {
-
-// Closes the descriptor it holds when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 bool CopyContents(int source, WritableFile& target) {
     std::vector<char> buffer(1 << 20);
@@ -56,7 +39,7 @@ bool CopyContents(int source, WritableFile& target) {
 bool CopyFile(const std::string& from, const std::string& to, bool failIfExists) {
     const std::string sourcePath = NativePath(from);
     const std::string targetPath = NativePath(to);
-    Descriptor source(::open(sourcePath.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor source(::open(sourcePath.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat sourceInfo {};
     if (source.Get() < 0 || ::fstat(source.Get(), &sourceInfo) != 0 ||
         !S_ISREG(sourceInfo.st_mode)) {

@@ -9,10 +9,6 @@
 
 namespace PLATFORM {
 
-struct FileSearch::Listing {
-    DIR* folder = nullptr;
-};
-
 namespace {
 
 std::int64_t Seconds(const struct statx_timestamp& time) { return time.tv_sec; }
@@ -35,30 +31,20 @@ FileSearch::FileSearch(const std::string& searchText) {
     if (pattern_.empty()) {
         return;
     }
-    DIR* opened = ::opendir(folder.c_str());
-    if (opened) {
-        listing_ = new Listing{opened};
-    }
-}
-
-FileSearch::~FileSearch() {
-    if (listing_) {
-        ::closedir(listing_->folder);
-        delete listing_;
-    }
+    folder_.reset(::opendir(folder.c_str()));
 }
 
 bool FileSearch::Next(FindRecord& record) {
-    if (!listing_) {
+    if (!folder_) {
         return false;
     }
-    while (const dirent* entry = ::readdir(listing_->folder)) {
+    while (const dirent* entry = ::readdir(folder_.get())) {
         const std::string name = entry->d_name;
         if (!MatchesFindPattern(pattern_, name)) {
             continue;
         }
         struct statx info {};
-        if (::statx(::dirfd(listing_->folder), entry->d_name, AT_STATX_SYNC_AS_STAT,
+        if (::statx(::dirfd(folder_.get()), entry->d_name, AT_STATX_SYNC_AS_STAT,
                     STATX_BASIC_STATS | STATX_BTIME, &info) != 0) {
             continue;
         }

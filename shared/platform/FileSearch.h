@@ -1,6 +1,9 @@
 #pragma once
 
+#include <dirent.h>
+
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace PLATFORM {
@@ -28,7 +31,6 @@ struct FindRecord {
 class FileSearch {
 public:
     explicit FileSearch(const std::string& searchText);
-    ~FileSearch();
 
     FileSearch(const FileSearch&) = delete;
     FileSearch& operator=(const FileSearch&) = delete;
@@ -38,8 +40,11 @@ public:
     bool Next(FindRecord& record);
 
 private:
-    struct Listing;
-    Listing* listing_ = nullptr;
+    struct CloseFolder {
+        void operator()(DIR* folder) const { ::closedir(folder); }
+    };
+
+    std::unique_ptr<DIR, CloseFolder> folder_;  // null when it could not be opened
     std::string pattern_;
 };
 

@@ -78,19 +78,22 @@ void RemoveWhenUnused(int fd, const std::string& posixName) {
 
 }  // namespace
 
+KernelMutex::KernelMutex(SharedOwner shared) : shared_(std::move(shared)) {}
+
 std::unique_ptr<KernelMutex> KernelMutex::CreateUnnamed() {
-    auto* shared = new Shared;
+    SharedOwner shared(new Shared, [](Shared* unnamed) { delete unnamed; });
     shared->ready.store(0, std::memory_order_relaxed);
     shared->owner.store(0, std::memory_order_relaxed);
     shared->depth = 0;
     shared->ownership = 0;
     if (!InitialiseMutex(&shared->mutex, false)) {
-        delete shared;
         return nullptr;
     }
-    std::unique_ptr<KernelMutex> handle(new KernelMutex);
-    handle->shared_ = shared;
-    return handle;
+    shared.get_deleter() = [](Shared* unnamed) {
+        pthread_mutex_destroy(&unnamed->mutex);
+        delete unnamed;
+    };
+    return std::unique_ptr<KernelMutex>(new KernelMutex(std::move(shared)));
 }
 
 std::unique_ptr<KernelMutex> KernelMutex::OpenNamed(const std::string& kernelName, bool createOnly,
@@ -101,44 +104,40 @@ std::unique_ptr<KernelMutex> KernelMutex::OpenNamed(const std::string& kernelNam
         return nullptr;
     }
     for (;;) {
-        const int fd = shm_open(posixName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0) {
+        FileDescriptor fd(shm_open(posixName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+        if (!fd.IsOpen()) {
             status = errno == EACCES ? OpenStatus::AccessDenied : OpenStatus::Failed;
             return nullptr;
         }
         struct stat info {};
-        if (!LockByte(fd, kGuardByte, F_WRLCK, true) || fstat(fd, &info) != 0) {
-            close(fd);
+        if (!LockByte(fd.Get(), kGuardByte, F_WRLCK, true) || fstat(fd.Get(), &info) != 0) {
             return nullptr;
         }
         if (info.st_nlink == 0) {
             // The last holder removed it while this open waited: start again.
-            close(fd);
             continue;
         }
         const bool sized = info.st_size >= static_cast<off_t>(sizeof(Shared));
-        if (!sized && ftruncate(fd, sizeof(Shared)) != 0) {
-            RemoveWhenUnused(fd, posixName);
-            close(fd);
+        if (!sized && ftruncate(fd.Get(), sizeof(Shared)) != 0) {
+            RemoveWhenUnused(fd.Get(), posixName);
             return nullptr;
         }
-        void* mapping = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        void* mapping =
+            mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED, fd.Get(), 0);
         if (mapping == MAP_FAILED) {
-            RemoveWhenUnused(fd, posixName);
-            close(fd);
+            RemoveWhenUnused(fd.Get(), posixName);
             return nullptr;
         }
-        auto* shared = static_cast<Shared*>(mapping);
+        SharedOwner shared(static_cast<Shared*>(mapping),
+                           [](Shared* named) { munmap(named, sizeof(Shared)); });
         // Set-up runs under the guard. A mutex that no open handle holds any
         // more (every process that had one died without closing it) is gone,
         // as a kernel object goes with its last handle, and one without its
         // mark was left half-made by a process that died: both are made again.
-        const bool held = !LockByte(fd, kHolderByte, F_WRLCK, false);
+        const bool held = !LockByte(fd.Get(), kHolderByte, F_WRLCK, false);
         const bool existing =
             held && sized && shared->ready.load(std::memory_order_acquire) == kReadyMark;
         if (existing && createOnly) {
-            munmap(mapping, sizeof(Shared));
-            close(fd);
             status = OpenStatus::AlreadyExists;
             return nullptr;
         }
@@ -148,20 +147,17 @@ std::unique_ptr<KernelMutex> KernelMutex::OpenNamed(const std::string& kernelNam
             shared->depth = 0;
             shared->ownership = 0;
             if (!InitialiseMutex(&shared->mutex, true)) {
-                munmap(mapping, sizeof(Shared));
-                RemoveWhenUnused(fd, posixName);
-                close(fd);
+                RemoveWhenUnused(fd.Get(), posixName);
                 return nullptr;
             }
             shared->ready.store(kReadyMark, std::memory_order_release);
-            fchmod(fd, 0666);
+            fchmod(fd.Get(), 0666);
         }
-        LockByte(fd, kHolderByte, F_RDLCK,
+        LockByte(fd.Get(), kHolderByte, F_RDLCK,
                  true);  // in place of the test's write lock, if it got one
-        LockByte(fd, kGuardByte, F_UNLCK, false);
-        std::unique_ptr<KernelMutex> handle(new KernelMutex);
-        handle->shared_ = shared;
-        handle->fd_ = fd;
+        LockByte(fd.Get(), kGuardByte, F_UNLCK, false);
+        std::unique_ptr<KernelMutex> handle(new KernelMutex(std::move(shared)));
+        handle->fd_ = std::move(fd);
         handle->posixName_ = posixName;
         status = existing ? OpenStatus::Opened : OpenStatus::Created;
         return handle;
@@ -174,15 +170,12 @@ KernelMutex::~KernelMutex() {
            holdsOwnership_ == shared_->ownership && holds_ > 0) {
         Release();
     }
-    if (fd_ < 0) {
-        pthread_mutex_destroy(&shared_->mutex);
-        delete shared_;
-        return;
+    if (fd_.IsOpen()) {
+        // The mapping and the descriptor go with the members, the guard's
+        // lock with the descriptor.
+        LockByte(fd_.Get(), kGuardByte, F_WRLCK, true);
+        RemoveWhenUnused(fd_.Get(), posixName_);
     }
-    LockByte(fd_, kGuardByte, F_WRLCK, true);
-    RemoveWhenUnused(fd_, posixName_);
-    munmap(shared_, sizeof(Shared));
-    close(fd_);
 }
 
 WaitResult KernelMutex::Wait(std::uint32_t milliseconds) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/FileDescriptor.h"
 #include "platform/KernelWait.h"
 
 namespace PLATFORM {
@@ -48,15 +49,17 @@ public:
 
 private:
     struct Shared;
+    // Frees the mutex of an unnamed handle, or unmaps that of a named one.
+    using SharedOwner = std::unique_ptr<Shared, void (*)(Shared*)>;
 
-    KernelMutex() = default;
+    explicit KernelMutex(SharedOwner shared);
 
     // Counts a hold the caller, now the owner, took through this handle.
     void NoteHold();
 
-    Shared* shared_ = nullptr;  // the mutex itself: on the heap or mapped shared memory
-    int fd_ = -1;               // the shared-memory object of a named mutex
-    std::string posixName_;     // its name, for removal with the last handle
+    FileDescriptor fd_;      // the shared-memory object of a named mutex
+    SharedOwner shared_;     // the mutex itself: on the heap or mapped shared memory
+    std::string posixName_;  // its name, for removal with the last handle
     // The holds taken through this handle, valid while the mutex's ownership
     // number is holdsOwnership_ (that is, within one owner's tenure). Changed
     // only by the owner.

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <mutex>
 
+#include "platform/FileDescriptor.h"
 #include "platform/KernelObjectName.h"
 #include "platform/ThreadSanitizerNotes.h"
 
@@ -37,19 +38,19 @@ void OpenToEveryone(const std::string& posixName) { chmod(SemaphoreFile(posixNam
 // is looked at first: 0 when it can hold a semaphore, ENOENT when there is
 // none, EINVAL when it is no semaphore, else why it cannot be opened.
 int CheckSemaphoreFile(const std::string& posixName) {
-    int fd;
+    FileDescriptor fd;
     do {
         // As sem_open opens it; O_NONBLOCK keeps a FIFO from stalling the check.
-        fd = open(SemaphoreFile(posixName).c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
+        fd.Reset(
+            open(SemaphoreFile(posixName).c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    } while (!fd.IsOpen() && errno == EINTR);
+    if (!fd.IsOpen()) {
         // A link, a folder, a socket: something, but no semaphore.
         return (errno == ELOOP || errno == EISDIR || errno == ENXIO) ? EINVAL : errno;
     }
     struct stat info {};
-    const bool fit = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+    const bool fit = fstat(fd.Get(), &info) == 0 && S_ISREG(info.st_mode) &&
                      static_cast<unsigned long long>(info.st_size) >= sizeof(sem_t);
-    close(fd);
     return fit ? 0 : EINVAL;
 }
 
@@ -133,20 +134,19 @@ struct KernelSemaphore::Native {
     bool named;
 };
 
-KernelSemaphore::KernelSemaphore(Native* native, std::uint32_t maximumCount)
-    : native_(native), maximumCount_(maximumCount) {}
+KernelSemaphore::KernelSemaphore(std::unique_ptr<Native> native, std::uint32_t maximumCount)
+    : native_(std::move(native)), maximumCount_(maximumCount) {}
 
 std::unique_ptr<KernelSemaphore> KernelSemaphore::CreateUnnamed(std::uint32_t initialCount,
                                                                 std::uint32_t maximumCount) {
     if (initialCount > maximumCount) {
         return nullptr;
     }
-    auto* native = new Native();
+    auto native = std::make_unique<Native>();
     if (sem_init(native->semaphore, 0, initialCount) != 0) {
-        delete native;
         return nullptr;
     }
-    return std::unique_ptr<KernelSemaphore>(new KernelSemaphore(native, maximumCount));
+    return std::unique_ptr<KernelSemaphore>(new KernelSemaphore(std::move(native), maximumCount));
 }
 
 std::unique_ptr<KernelSemaphore> KernelSemaphore::CreateNamed(const std::string& kernelName,
@@ -163,7 +163,7 @@ std::unique_ptr<KernelSemaphore> KernelSemaphore::CreateNamed(const std::string&
         if (semaphore != SEM_FAILED) {
             OpenToEveryone(posixName);
             return std::unique_ptr<KernelSemaphore>(
-                new KernelSemaphore(new Native(semaphore), maximumCount));
+                new KernelSemaphore(std::make_unique<Native>(semaphore), maximumCount));
         }
         if (errno != EEXIST) {
             return nullptr;
@@ -171,7 +171,7 @@ std::unique_ptr<KernelSemaphore> KernelSemaphore::CreateNamed(const std::string&
         semaphore = OpenChecked(posixName);
         if (semaphore != SEM_FAILED) {
             return std::unique_ptr<KernelSemaphore>(
-                new KernelSemaphore(new Native(semaphore), maximumCount));
+                new KernelSemaphore(std::make_unique<Native>(semaphore), maximumCount));
         }
         if (errno != ENOENT) {
             return nullptr;
@@ -195,7 +195,7 @@ std::unique_ptr<KernelSemaphore> KernelSemaphore::OpenNamed(const std::string& k
     }
     error = 0;
     return std::unique_ptr<KernelSemaphore>(
-        new KernelSemaphore(new Native(semaphore), maximumCount));
+        new KernelSemaphore(std::make_unique<Native>(semaphore), maximumCount));
 }
 
 KernelSemaphore::~KernelSemaphore() {
@@ -204,7 +204,6 @@ KernelSemaphore::~KernelSemaphore() {
     } else {
         sem_destroy(native_->semaphore);
     }
-    delete native_;
 }
 
 WaitResult KernelSemaphore::Wait(std::uint32_t milliseconds) {

@@ -48,9 +48,9 @@ public:
 private:
     struct Native;
 
-    KernelSemaphore(Native* native, std::uint32_t maximumCount);
+    KernelSemaphore(std::unique_ptr<Native> native, std::uint32_t maximumCount);
 
-    Native* native_;  // the system's semaphore
+    std::unique_ptr<Native> native_;  // the system's semaphore
     std::uint32_t maximumCount_;
 };
 

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "platform/FileDescriptor.h"
+
 namespace PLATFORM {
 
 namespace {
@@ -14,19 +16,18 @@ bool IsClosed(int fd) { return ::fcntl(fd, F_GETFD) < 0 && errno == EBADF; }
 // The lowest free descriptor is the one to fill, since those below it are
 // open; anything else is moved into place.
 bool OpenNullOn(int fd) {
-    int opened;
+    FileDescriptor opened;
     do {
-        opened = ::open("/dev/null", O_RDWR);
-    } while (opened < 0 && errno == EINTR);
-    if (opened < 0) {
+        opened.Reset(::open("/dev/null", O_RDWR));
+    } while (!opened.IsOpen() && errno == EINTR);
+    if (!opened.IsOpen()) {
         return false;
     }
-    if (opened == fd) {
+    if (opened.Get() == fd) {
+        opened.Release();  // it is the standard descriptor now
         return true;
     }
-    const bool moved = ::dup2(opened, fd) == fd;
-    ::close(opened);
-    return moved;
+    return ::dup2(opened.Get(), fd) == fd;
 }
 
 }  // namespace

@@ -71,6 +71,22 @@ TEST(RunFilesTest, AStopRemovesTheListedFilesAndEndsByTheSignal) {
     }
 }
 
+// A dropped file frees its place in the list before the report's: the stop
+// still finds the report listed after it.
+TEST(RunFilesTest, AStopFindsTheFilesListedAfterADroppedOne) {
+    TESTSUPPORT::TempDir dir;
+    const std::string body = dir.Write("gr1.tmp", "a body kept");
+    const std::string report = dir.Write("GA1.csv", "half a report");
+    const int ended = StopAfter(SIGTERM, [&] {
+        PLATFORM::RemoveRunFilesWhenStopped();
+        PLATFORM::AddRunFile(body);
+        PLATFORM::AddRunFile(report);
+        PLATFORM::DropRunFile(body);
+    });
+    EXPECT_EQ(ended, SIGTERM);
+    EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"gr1.tmp"});
+}
+
 TEST(RunFilesTest, HandedOverFilesStay) {
     TESTSUPPORT::TempDir dir;
     const std::string report = dir.Write("GA1.csv", "report");
