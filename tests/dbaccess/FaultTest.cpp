@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <Poco/Exception.h>
 #include <Poco/MongoDB/Connection.h>
@@ -283,6 +284,22 @@ TEST_F(FaultTest, CursorThatNeverEndsEndsTheSearch) {
     EXPECT_FALSE(search.IsConnected());
     // The second get-more went round to the first documents.
     EXPECT_EQ(RequestsOf("getmore").size() - getMores, 2u);
+}
+
+// Ids that read alike but are of other types are other documents: the
+// repeat check takes none of them for one sent again.
+TEST_F(FaultTest, IdsThatReadAlikeButDifferInTypeAreEachReturned) {
+    Server().Seed("activity", R"([{"_id": "1", "n": "string 1"}, {"_id": 1, "n": "int 1"},
+        {"_id": 1.5, "n": "double 1.5"}, {"_id": "1.5", "n": "string 1.5"},
+        {"_id": {"$oid": "65f100000000000000000001"}, "n": "object id"},
+        {"_id": "65f100000000000000000001", "n": "its hex text"}])");
+    MongoDBSearch search("activity");
+    SearchHits hits;
+    EXPECT_EQ(Raised([&] { hits = search.Find("n", {"n"}); }), "");
+    std::vector<std::string> keys;
+    for (const auto& hit : hits) keys.push_back(hit.first);
+    EXPECT_EQ(keys, (std::vector<std::string>{"double 1.5", "int 1", "its hex text", "object id",
+                                              "string 1", "string 1.5"}));
 }
 
 // A local peer for one connection that answers the first request with

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -120,6 +122,11 @@ protected:
         ASSERT_EQ(::ftruncate(fd, size), 0);
         ::close(fd);
     }
+
+    // Waits past the millisecond the log was opened in, so that a rolled
+    // copy named by the roll time cannot pass for one named by the opened
+    // time.
+    static void LetTheClockMoveOn() { std::this_thread::sleep_for(std::chrono::milliseconds(5)); }
 
     static off_t SizeOf(const std::string& path) {
         struct stat info {};
@@ -298,6 +305,7 @@ TEST_F(LogFileTest, SizeRolloverKeepsTheFourNewestFilesOfTheLogOnly) {
     MakeSparse(Logs(name + ".ltt"), 60000000);
     log.WriteLine("last line\r\n");
     const std::string rolled = LogFile::RolledFileName(name, log.Opened());
+    LetTheClockMoveOn();
     log.SizeRollover();
 
     std::vector<std::string> kept{name + ".ltt", copies[2], copies[3], rolled};
@@ -337,6 +345,7 @@ TEST_F(LogFileTest, DayRolloverMovesTheLogsCopiesIntoTheArchive) {
     log.WriteLine("yesterday\r\n");
     const std::string before = ReadLog(name + ".ltt");
     const std::string rolled = LogFile::RolledFileName(name, log.Opened());
+    LetTheClockMoveOn();
     log.DayRollover();
 
     std::vector<std::string> left{name + ".ltt"};
@@ -363,6 +372,7 @@ TEST_F(LogFileTest, ARolloverWhoseCopyFailsKeepsTheLogsContent) {
     const std::string content = ReadLog(name + ".ltt");
     // A folder where the rolled copy should go: the copy cannot be made.
     fs::create_directories(Logs(LogFile::RolledFileName(name, log.Opened())));
+    LetTheClockMoveOn();
     log.DayRollover();
     EXPECT_EQ(ReadLog(name + ".ltt"), content);
     log.WriteLine("still here\r\n");

@@ -138,8 +138,8 @@ void CollectRows(ReportContent& report, int hours) {
 
     const std::vector<std::string> ids =
         FindDeliveryActivityIds(FormatDbTimestamp(report.end), FormatDbTimestamp(report.start));
-    // One record for every delivery: each read starts by clearing it, and a
-    // record this large allocated per delivery costs a heap consolidation.
+    // One record serves every delivery (each read starts by clearing it)
+    // instead of a record this large being built and freed for each.
     DBACCESS::MDSActivityDB delivery;
     std::string row;
     for (const std::string& id : ids) {

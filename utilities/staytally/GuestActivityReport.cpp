@@ -74,7 +74,6 @@ void CollectRows(ReportContent& report, int hours) {
         const DBACCESS::QXMailbox& mailbox = *known->second;
 
         // A time stamp that is no database time shows when the row was made.
-        // The clock is read only then: each reading costs a time-zone check.
         DateTime when;
         when.value = kUnparsed;
         ParseDbTimestamp(when, record.timestamp.Get());
