@@ -1,6 +1,8 @@
 #include "platform/RegistryFile.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 #include <vector>
 
 #include "platform/FileContents.h"
@@ -12,11 +14,15 @@ namespace PLATFORM {
 
 namespace {
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+// The number that digits spells: one to maxDigits hexadecimal digits and
+// nothing else (no sign, no blank, no 0x).
+bool ReadHex(std::string_view digits, std::size_t maxDigits, std::uint32_t& number) {
+    const char* end = digits.data() + digits.size();
+    if (digits.size() > maxDigits) {
+        return false;
+    }
+    const std::from_chars_result read = std::from_chars(digits.data(), end, number, 16);
+    return read.ec == std::errc() && read.ptr == end;
 }
 
 // One logical line: hex lists wrap over several physical lines, each but
@@ -111,17 +117,9 @@ bool ReadHexBytes(const std::string& list, std::string& bytes) {
         if (comma == std::string::npos) {
             comma = trimmed.size();
         }
-        const std::string item = TrimBlanks(trimmed.substr(pos, comma - pos));
-        if (item.empty() || item.size() > 2) {
+        std::uint32_t value = 0;
+        if (!ReadHex(TrimBlanks(trimmed.substr(pos, comma - pos)), 2, value)) {
             return false;
-        }
-        int value = 0;
-        for (char c : item) {
-            const int digit = HexDigit(c);
-            if (digit < 0) {
-                return false;
-            }
-            value = value * 16 + digit;
         }
         bytes += static_cast<char>(value);
         if (comma == trimmed.size()) {
@@ -147,17 +145,9 @@ bool ReadData(const std::string& dataText, RegistryFile::Value& value) {
     }
     const std::string upper = UpperAscii(data);
     if (upper.compare(0, 6, "DWORD:") == 0) {
-        const std::string digits = TrimBlanks(data.substr(6));
-        if (digits.empty() || digits.size() > 8) {
-            return false;
-        }
         std::uint32_t number = 0;
-        for (char c : digits) {
-            const int digit = HexDigit(c);
-            if (digit < 0) {
-                return false;
-            }
-            number = number * 16 + static_cast<std::uint32_t>(digit);
+        if (!ReadHex(TrimBlanks(data.substr(6)), 8, number)) {
+            return false;
         }
         value.type = REG_DWORD;
         value.data.clear();
@@ -173,16 +163,9 @@ bool ReadData(const std::string& dataText, RegistryFile::Value& value) {
     std::uint32_t type = REG_BINARY;
     if (pos < data.size() && data[pos] == '(') {
         const std::size_t close = data.find(')', pos);
-        if (close == std::string::npos || close == pos + 1 || close - pos - 1 > 8) {
+        if (close == std::string::npos ||
+            !ReadHex(std::string_view(data).substr(pos + 1, close - pos - 1), 8, type)) {
             return false;
-        }
-        type = 0;
-        for (std::size_t k = pos + 1; k < close; ++k) {
-            const int digit = HexDigit(data[k]);
-            if (digit < 0) {
-                return false;
-            }
-            type = type * 16 + static_cast<std::uint32_t>(digit);
         }
         pos = close + 1;
     }
