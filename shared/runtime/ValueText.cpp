@@ -1,8 +1,5 @@
 #include "runtime/ValueText.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <type_traits>
 
@@ -128,16 +125,5 @@ template bool ReadCheckedInteger<int>(std::string_view, int&);
 template bool ReadCheckedInteger<long>(std::string_view, long&);
 template bool ReadCheckedInteger<unsigned long>(std::string_view, unsigned long&);
 template bool ReadCheckedInteger<long long>(std::string_view, long long&);
-
-bool ReadDouble(const std::string& text, double& number) {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const double read = std::strtod(begin, &end);
-    if (end == begin) return false;
-    if (errno == ERANGE && std::isinf(read)) return false;
-    number = read;
-    return true;
-}
 
 }  // namespace CORVANE

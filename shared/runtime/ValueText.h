@@ -25,8 +25,4 @@ T ReadLeadingInteger(std::string_view text);
 template <typename T>
 bool ReadCheckedInteger(std::string_view text, T& number);
 
-// A floating point number the way strtod reads one; false when nothing can
-// be read or the number is too large for a double.
-bool ReadDouble(const std::string& text, double& number);
-
 }  // namespace CORVANE

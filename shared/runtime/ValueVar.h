@@ -3,6 +3,7 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/LeadingDouble.h"
 #include "runtime/ValueText.h"
 
 namespace CORVANE {
@@ -91,7 +92,7 @@ public:
             Set(static_cast<T>(keyword), true);
         } else if constexpr (std::is_same<T, double>::value) {
             double number = 0.0;
-            if (ReadDouble(text, number)) Set(number, true);
+            if (PLATFORM::ReadLeadingDouble(text, number)) Set(number, true);
         } else if constexpr (std::is_same<T, bool>::value) {
             Set(ReadLeadingInteger(text) > 0, true);
         } else {

@@ -1,6 +1,7 @@
 #include "runtime/ValueVar.h"
 
 #include <climits>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -174,12 +175,42 @@ TEST(ValueVarDouble, TextRules) {
         std::string text;
         double value;  // starting from 7.0
     } cases[] = {
-        {"2.5", 2.5},    {"  -1.25e2xyz", -125.0},
-        {"", 0.0},       {"\"\"", 0.0},
-        {"On", 1.0},     {"x", 7.0},
-        {"  ", 7.0},     {"1e999", 7.0},
-        {"-1e999", 7.0}, {"1e-400", 0.0},
+        {"2.5", 2.5},
+        {"  -1.25e2xyz", -125.0},
+        {"", 0.0},
+        {"\"\"", 0.0},
+        {"On", 1.0},
+        {"x", 7.0},
+        {"  ", 7.0},
+        {"1e999", 7.0},
+        {"-1e999", 7.0},
+        {"1e-400", 0.0},
         {"7", 7.0},
+        // The edges of the C runtime's reading: blanks it skips, a single
+        // sign, hexadecimal, infinity by name but not by size, a number too
+        // small for a double (read as the nearest it holds) and partial
+        // numbers, read as far as they go.
+        {"\t\n\v\f\r1", 1.0},
+        {"+3", 3.0},
+        {"+-3", 7.0},
+        {"-", 7.0},
+        {".", 7.0},
+        {".5", 0.5},
+        {"0x1p3", 8.0},
+        {"-0X1.8P1", -3.0},
+        {"0x10", 16.0},
+        {"0xg", 0.0},
+        {"inf", HUGE_VAL},
+        {"-Infinity", -HUGE_VAL},
+        {"infinit", HUGE_VAL},
+        {"1e400x", 7.0},
+        {"0x1p99999", 7.0},
+        {"1e-310", 1e-310},
+        {"2e-324", 0.0},
+        {"1e", 1.0},
+        {"1e+", 1.0},
+        {"1,5", 1.0},
+        {"00012", 12.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("text \"" + c.text + "\"");
@@ -190,6 +221,10 @@ TEST(ValueVarDouble, TextRules) {
         EXPECT_EQ(var.value, c.value);
         EXPECT_EQ(var.changed, c.value != 7.0);
     }
+
+    ValueVar<double> notANumber;
+    notANumber.FromString("NaN(12)");
+    EXPECT_TRUE(std::isnan(notANumber.value));
 
     const ValueVar<double> fresh;
     EXPECT_EQ(fresh.value, 0.0);
