@@ -56,8 +56,8 @@ bool ReplaceFileContents(const std::string& nativePath, const std::string& bytes
         return false;
     }
     WritableFile file;
-    return file.OpenReplacement(nativePath) && file.Append(bytes) && file.Close() &&
-           file.PutInPlace();
+    return file.OpenReplacement(nativePath).IsOk() && file.Append(bytes).IsOk() &&
+           file.Close().IsOk() && file.PutInPlace().IsOk();
 }
 
 }  // namespace PLATFORM

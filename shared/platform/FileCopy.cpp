@@ -28,7 +28,7 @@ bool CopyContents(int source, WritableFile& target) {
         if (got == 0) {
             return true;
         }
-        if (!target.Append(buffer.data(), static_cast<std::size_t>(got))) {
+        if (!target.Append(buffer.data(), static_cast<std::size_t>(got)).IsOk()) {
             return false;
         }
     }
@@ -50,16 +50,16 @@ bool CopyFile(const std::string& from, const std::string& to, bool failIfExists)
     const unsigned flags =
         failIfExists ? WritableFile::kCreate | WritableFile::kExclusive : WritableFile::kCreate;
     WritableFile target;
-    if (!target.Open(targetPath, flags, mode) || target.IsAt(sourcePath)) {
+    if (!target.Open(targetPath, flags, mode).IsOk() || target.IsAt(sourcePath)) {
         return false;
     }
-    const bool copied = target.Truncate() && CopyContents(source.Get(), target);
+    const bool copied = target.Truncate().IsOk() && CopyContents(source.Get(), target);
     if (copied) {
         // Only the owner may change these; a target of another user keeps its own.
         (void)target.SetMode(mode);
         (void)target.SetTimes(sourceInfo.st_atim, sourceInfo.st_mtim);
     }
-    if (!target.Close() || !copied) {
+    if (!target.Close().IsOk() || !copied) {
         RemoveFile(targetPath);
         return false;
     }

@@ -3,6 +3,7 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -13,11 +14,13 @@ namespace {
 // A run makes a handful of files at a time; a stopped one must find them all.
 constexpr int kSlots = 16;
 
-// The handler reads a path only once it is whole: a slot is listed only after
-// its path was written, and freed before it is written again.
+// The handler reads a slot only once it is whole: a slot is listed only
+// after its folder and name were written, and freed before they are written
+// again.
 struct Slot {
     std::atomic<bool> listed{false};
-    char path[PATH_MAX];
+    int folder = -1;
+    char name[NAME_MAX + 1];
 };
 
 Slot slots[kSlots];
@@ -47,7 +50,7 @@ extern "C" void RemoveAndStop(int signal) {
     }
     for (Slot& slot : slots) {
         if (slot.listed.load()) {
-            ::unlink(slot.path);
+            ::unlinkat(slot.folder, slot.name, 0);
         }
     }
     // The signal is held back while its handler runs: raised again, it ends
@@ -57,6 +60,10 @@ extern "C" void RemoveAndStop(int signal) {
     sigemptyset(&byDefault.sa_mask);
     ::sigaction(signal, &byDefault, nullptr);
     ::raise(signal);
+}
+
+bool IsListed(const Slot& slot, int folder, const std::string& name) {
+    return slot.listed.load() && slot.folder == folder && name == slot.name;
 }
 
 }  // namespace
@@ -81,28 +88,36 @@ StopSignalsHeld::StopSignalsHeld() {
 
 StopSignalsHeld::~StopSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
-bool AddRunFile(const std::string& nativePath) {
-    if (nativePath.size() >= PATH_MAX) {
-        return false;
+Status RunFileRoom() {
+    for (const Slot& slot : slots) {
+        if (!slot.listed.load()) {
+            return Status();
+        }
     }
-    for (Slot& slot : slots) {
-        if (slot.listed.load() && nativePath == slot.path) {
-            return true;
+    return Status::Failure("the run already has " + std::to_string(kSlots) +
+                           " files it would have to remove when stopped");
+}
+
+void AddRunFile(int folder, const std::string& name) {
+    for (const Slot& slot : slots) {
+        if (IsListed(slot, folder, name)) {
+            return;
         }
     }
     for (Slot& slot : slots) {
         if (!slot.listed.load()) {
-            std::memcpy(slot.path, nativePath.c_str(), nativePath.size() + 1);
+            slot.folder = folder;
+            std::memcpy(slot.name, name.c_str(), std::min(name.size() + 1, sizeof slot.name));
+            slot.name[NAME_MAX] = '\0';
             slot.listed.store(true);
-            return true;
+            return;
         }
     }
-    return false;
 }
 
-void DropRunFile(const std::string& nativePath) {
+void DropRunFile(int folder, const std::string& name) {
     for (Slot& slot : slots) {
-        if (slot.listed.load() && nativePath == slot.path) {
+        if (IsListed(slot, folder, name)) {
             slot.listed.store(false);
         }
     }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/Status.h"
+
 namespace PLATFORM {
 
 // The files a run has made and not yet handed over (a report being written,
@@ -33,13 +35,21 @@ private:
     sigset_t previous_;
 };
 
-// Lists a file the run has just made (call it under StopSignalsHeld); a path
-// listed already stays listed once. False when the list is full or the path
-// longer than any the system opens: that file would stay after a stop.
-bool AddRunFile(const std::string& nativePath);
+// Whether the list has room for one more file; call it under
+// StopSignalsHeld before making the file, and list the file with AddRunFile
+// under the same hold. A file the list could not hold would stay after a
+// stop, so it must not be made: the failure says why.
+Status RunFileRoom();
+
+// Lists a file the run has just made, `name` in the folder open as the
+// descriptor `folder` (which stays open while it is listed), so that a stop
+// finds it wherever the folder lies and however long its path. Call it
+// under the StopSignalsHeld of the RunFileRoom that found room; a file
+// listed already stays listed once.
+void AddRunFile(int folder, const std::string& name);
 
 // Takes a file off the list: it was removed, renamed or kept.
-void DropRunFile(const std::string& nativePath);
+void DropRunFile(int folder, const std::string& name);
 
 // Takes every file off the list: they now belong to the one they were handed
 // to (the mail task about to be sent) and stay when the run is stopped.

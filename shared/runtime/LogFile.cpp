@@ -98,8 +98,10 @@ void LogFile::Open() {
         return;
     }
     GetDataPath(path_, kTraceFolderName, "\\" + logName_ + kTraceFileExtension);
-    if (file_.Open(PLATFORM::NativePath(path_),
-                   PLATFORM::WritableFile::kCreate | PLATFORM::WritableFile::kAppend, 0666)) {
+    if (file_
+            .Open(PLATFORM::NativePath(path_),
+                  PLATFORM::WritableFile::kCreate | PLATFORM::WritableFile::kAppend, 0666)
+            .IsOk()) {
         WriteLine(MarkerLine(opened_, "File opened"));
     }
 }
@@ -109,15 +111,15 @@ void LogFile::Close() {
         return;
     }
     WriteCounted(MarkerLine(LocalNow(), "File closed"));
-    file_.Close();
+    (void)file_.Close();
 }
 
 bool LogFile::WriteCounted(const std::string& bytes) {
-    if (!file_.Append(bytes)) {
+    if (!file_.Append(bytes).IsOk()) {
         return false;
     }
     if (--writesUntilCommit_ < 1) {
-        file_.Sync();
+        (void)file_.Sync();  // a commit that fails leaves the lines to the system's own write-back
         writesUntilCommit_ = kCommitInterval;
     }
     return true;
@@ -146,7 +148,7 @@ void LogFile::ReopenWhenMoved() {
     }
     if (file_.Size() >= 0 && !file_.IsAt(PLATFORM::NativePath(path_))) {
         // Whatever the open file still reaches is no longer the log.
-        file_.Close();
+        (void)file_.Close();
         Open();
     }
 }
@@ -155,8 +157,8 @@ bool LogFile::MakeRolledCopy() {
     std::string rolled;
     GetDataPath(rolled, kTraceFolderName, "\\" + RolledFileName(logName_, opened_));
     PLATFORM::RemoveFile(PLATFORM::NativePath(rolled));
-    file_.Sync();
-    return PLATFORM::CopyFile(path_, rolled, false) && file_.Truncate();
+    (void)file_.Sync();  // the copy reads what was written either way
+    return PLATFORM::CopyFile(path_, rolled, false) && file_.Truncate().IsOk();
 }
 
 void LogFile::DayRollover() {
@@ -186,7 +188,7 @@ void LogFile::DayRollover() {
             PLATFORM::RemoveFile(PLATFORM::NativePath(file.Path()));
         }
     }
-    file_.Close();
+    (void)file_.Close();
     Open();
 }
 
@@ -214,6 +216,6 @@ void LogFile::SizeRollover() {
         PLATFORM::RemoveFile(PLATFORM::NativePath(entry->second.Path()));
         --listed;
     }
-    file_.Close();
+    (void)file_.Close();
     Open();
 }

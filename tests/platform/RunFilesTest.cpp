@@ -4,6 +4,7 @@
 
 #include "platform/RunFiles.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -14,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/TempFiles.h"
+#include "platform/FileDescriptor.h"
 #include "platform/WritableFile.h"
 #include "support/FolderFiles.h"
 #include "support/ForkedChild.h"
@@ -26,6 +27,23 @@ using TESTSUPPORT::FilesIn;
 using TESTSUPPORT::ForkedChild;
 
 const int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// Lists and drops files of one folder, which stays open while they are
+// listed, as a run's files' folders do.
+class FolderList {
+public:
+    explicit FolderList(const std::string& folder)
+        : folder_(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+
+    void Add(const std::string& name) {
+        const PLATFORM::StopSignalsHeld held;
+        PLATFORM::AddRunFile(folder_.Get(), name);
+    }
+    void Drop(const std::string& name) { PLATFORM::DropRunFile(folder_.Get(), name); }
+
+private:
+    PLATFORM::FileDescriptor folder_;
+};
 
 // Runs body in a child that then raises `signal`; the signal that ended the
 // child (0 when it lived on to exit).
@@ -45,24 +63,32 @@ int StopAfter(int signal, const std::function<void()>& body) {
 TEST(RunFilesTest, AStopRemovesTheListedFilesAndEndsByTheSignal) {
     for (const int signal : kStopSignals) {
         TESTSUPPORT::TempDir dir;
-        const std::string made = dir.Write("GA1.csv", "half a report");
-        const std::string dropped = dir.Write("kept.csv", "a kept report");
+        dir.Write("GA1.csv", "half a report");
+        dir.Write("kept.csv", "a kept report");
         const std::string replaced = dir.Write("daily.csv", "yesterday's report");
         const int ended = StopAfter(signal, [&] {
             PLATFORM::RemoveRunFilesWhenStopped();
+            static FolderList list(dir.Path());  // open until the stop
             for (int i = 0; i < 100; ++i) {
-                PLATFORM::AddRunFile(dir.File("earlier" + std::to_string(i)));
-                PLATFORM::DropRunFile(dir.File("earlier" + std::to_string(i)));
+                list.Add("earlier" + std::to_string(i));
+                list.Drop("earlier" + std::to_string(i));
             }
-            PLATFORM::AddRunFile(made);
-            PLATFORM::AddRunFile(made);
-            PLATFORM::AddRunFile(dropped);
-            PLATFORM::DropRunFile(dropped);
+            list.Add("GA1.csv");
+            list.Add("GA1.csv");
+            list.Add("kept.csv");
+            list.Drop("kept.csv");
             static PLATFORM::WritableFile beside;  // never put in place
-            beside.OpenReplacement(replaced);
-            beside.Append("new report");
-            std::string body;
-            PLATFORM::CreateUniqueTempFile(dir.Path() + "/", "gr", body);
+            ASSERT_TRUE(beside.OpenReplacement(replaced).IsOk());
+            ASSERT_TRUE(beside.Append("new report").IsOk());
+            static PLATFORM::WritableFile body;
+            ASSERT_TRUE(body.OpenUnique(dir.Path() + "/", "gr", ".tmp").IsOk());
+            static PLATFORM::WritableFile made;
+            ASSERT_TRUE(made.Open(dir.File("GA2.csv"),
+                                  PLATFORM::WritableFile::kCreate |
+                                      PLATFORM::WritableFile::kExclusive |
+                                      PLATFORM::WritableFile::kRunFile,
+                                  0600)
+                            .IsOk());
         });
         EXPECT_EQ(ended, signal);
         EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"daily.csv", "kept.csv"}))
@@ -75,26 +101,53 @@ TEST(RunFilesTest, AStopRemovesTheListedFilesAndEndsByTheSignal) {
 // still finds the report listed after it.
 TEST(RunFilesTest, AStopFindsTheFilesListedAfterADroppedOne) {
     TESTSUPPORT::TempDir dir;
-    const std::string body = dir.Write("gr1.tmp", "a body kept");
-    const std::string report = dir.Write("GA1.csv", "half a report");
+    dir.Write("gr1.tmp", "a body kept");
+    dir.Write("GA1.csv", "half a report");
     const int ended = StopAfter(SIGTERM, [&] {
         PLATFORM::RemoveRunFilesWhenStopped();
-        PLATFORM::AddRunFile(body);
-        PLATFORM::AddRunFile(report);
-        PLATFORM::DropRunFile(body);
+        static FolderList list(dir.Path());  // open until the stop
+        list.Add("gr1.tmp");
+        list.Add("GA1.csv");
+        list.Drop("gr1.tmp");
     });
     EXPECT_EQ(ended, SIGTERM);
     EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"gr1.tmp"});
 }
 
+// A file the list could not hold would stay after a stop: none is made, and
+// the failure says why.
+TEST(RunFilesTest, AFullListMakesNoFile) {
+    TESTSUPPORT::TempDir dir;
+    const std::string replaced = dir.Write("daily.csv", "yesterday's report");
+    ForkedChild child([&](ForkedChild&) {
+        FolderList list(dir.Path());
+        for (int i = 0; i < 16; ++i) {
+            list.Add("listed" + std::to_string(i));
+        }
+        const std::string full =
+            "the run already has 16 files it would have to remove when stopped";
+        PLATFORM::WritableFile made;
+        PLATFORM::WritableFile body;
+        PLATFORM::WritableFile beside;
+        const int kinds = PLATFORM::WritableFile::kCreate | PLATFORM::WritableFile::kExclusive |
+                          PLATFORM::WritableFile::kRunFile;
+        return (made.Open(dir.File("GA1.csv"), kinds, 0600).Message() != full ? 1 : 0) |
+               (body.OpenUnique(dir.Path() + "/", "gr", ".tmp").Message() != full ? 2 : 0) |
+               (beside.OpenReplacement(replaced).Message() != full ? 4 : 0);
+    });
+    EXPECT_EQ(child.Join(), 0);
+    EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"daily.csv"});
+}
+
 TEST(RunFilesTest, HandedOverFilesStay) {
     TESTSUPPORT::TempDir dir;
-    const std::string report = dir.Write("GA1.csv", "report");
-    const std::string body = dir.Write("gr1.tmp", "body");
+    dir.Write("GA1.csv", "report");
+    dir.Write("gr1.tmp", "body");
     const int ended = StopAfter(SIGTERM, [&] {
         PLATFORM::RemoveRunFilesWhenStopped();
-        PLATFORM::AddRunFile(report);
-        PLATFORM::AddRunFile(body);
+        FolderList list(dir.Path());
+        list.Add("GA1.csv");
+        list.Add("gr1.tmp");
         PLATFORM::HandOverRunFiles();
     });
     EXPECT_EQ(ended, SIGTERM);
@@ -106,11 +159,11 @@ TEST(RunFilesTest, HandedOverFilesStay) {
 TEST(RunFilesTest, ASignalIgnoredAtTheStartStaysIgnored) {
     for (const int signal : {SIGHUP, SIGINT}) {
         TESTSUPPORT::TempDir dir;
-        const std::string report = dir.Write("GA1.csv", "report");
+        dir.Write("GA1.csv", "report");
         const int ended = StopAfter(signal, [&] {
             ::signal(signal, SIG_IGN);
             PLATFORM::RemoveRunFilesWhenStopped();
-            PLATFORM::AddRunFile(report);
+            FolderList(dir.Path()).Add("GA1.csv");
         });
         EXPECT_EQ(ended, 0) << "signal " << signal;
         EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"GA1.csv"});
@@ -122,10 +175,11 @@ TEST(RunFilesTest, AStopWhileAFileIsMadeFindsItListed) {
     TESTSUPPORT::TempDir dir;
     const int ended = StopAfter(SIGTERM, [&] {
         PLATFORM::RemoveRunFilesWhenStopped();
+        FolderList list(dir.Path());
         const PLATFORM::StopSignalsHeld held;
         ::raise(SIGTERM);
-        const std::string made = dir.Write("GA1.csv", "report");
-        PLATFORM::AddRunFile(made);
+        dir.Write("GA1.csv", "report");
+        list.Add("GA1.csv");
     });
     EXPECT_EQ(ended, SIGTERM);
     EXPECT_TRUE(FilesIn(dir.Path()).empty());
@@ -143,11 +197,12 @@ TEST(RunFilesTest, AStopThatReachesAnotherThreadWaitsForTheList) {
                 ::pause();
             }
         }).detach();
+        FolderList list(dir.Path());
         const PLATFORM::StopSignalsHeld held;
-        const std::string made = dir.Write("GA1.csv", "report");
+        dir.Write("GA1.csv", "report");
         ::kill(::getpid(), SIGTERM);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        PLATFORM::AddRunFile(made);
+        list.Add("GA1.csv");
     });
     EXPECT_EQ(ended, SIGTERM);
     EXPECT_TRUE(FilesIn(dir.Path()).empty());

@@ -33,12 +33,6 @@ std::pair<std::string, std::string> NameAndMinute(Make make) {
     }
 }
 
-bool IsEmptyPrivateFile(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0 &&
-           (info.st_mode & 0777) == 0600;
-}
-
 TEST(MakeReportFileName, PutsTheProgramsPatternOfNowInTheTempFolder) {
     TempDir dir;
     struct Case {
@@ -74,16 +68,16 @@ TEST(MakeReportFileName, GivesTheSameNameWithinAMinute) {
     EXPECT_EQ(names, first + "|" + first);
 }
 
-TEST(MakeReportFileName, UsesTheCurrentFolderWhenTheTempFolderIsTooLong) {
-    // 259 characters with the separator still fit the 260 of the folder buffer; 260 do not.
-    const std::string fits = "/" + std::string(257, 'd');
-    EnvironmentScope tmpdir("TMPDIR", fits);
-    EXPECT_EQ(
-        NameAndMinute([] { return MakeReportFileName(kStaytallyPattern); }).first.substr(0, 259),
-        fits + "/");
-    tmpdir.Set(fits + "d");
-    const auto [name, minute] = NameAndMinute([] { return MakeReportFileName(kStaytallyPattern); });
-    EXPECT_EQ(name, ".\\GA" + minute + ".csv");
+// The temp folder is $TMPDIR whatever the length of its path; the current
+// folder is never used in its place.
+TEST(MakeReportFileName, UsesTheTempFolderWhateverItsLength) {
+    for (const std::size_t length : {259, 260, 331, 2000}) {
+        const std::string folder = "/" + std::string(length - 1, 'd');
+        EnvironmentScope tmpdir("TMPDIR", folder);
+        const auto [name, minute] =
+            NameAndMinute([] { return MakeReportFileName(kStaytallyPattern); });
+        EXPECT_EQ(name, folder + "/GA" + minute + ".csv") << length;
+    }
 }
 
 TEST(MakeReportFileName, FollowsThePatternItIsGiven) {
@@ -114,48 +108,6 @@ TEST(NumberedFileName, PutsTheNumberBeforeTheExtensionOfTheLastName) {
     for (const auto& c : cases) {
         EXPECT_EQ(NumberedFileName(c.path, c.number), c.expected) << c.path;
     }
-}
-
-TEST(MakeTempFileName, CreatesAnEmptyPrivateFileWithTheWholePrefix) {
-    TempDir dir;
-    EnvironmentScope tmpdir("TMPDIR", dir.Path());
-    std::set<std::string> names;
-    for (const char* prefix : {"gr", "mds", "wr", "gr"}) {
-        const std::string name = MakeTempFileName(prefix);
-        EXPECT_EQ(name.rfind(dir.Path() + "/" + prefix, 0), 0u) << name;
-        EXPECT_EQ(name.substr(name.size() - 4), ".tmp");
-        EXPECT_TRUE(IsEmptyPrivateFile(name)) << name;
-        names.insert(name);
-    }
-    EXPECT_EQ(names.size(), 4u) << "every call makes a new file";
-}
-
-TEST(MakeTempFileName, FallsBackToATimeNameInTheCurrentFolder) {
-    TempDir dir;
-    EnvironmentScope tmpdir("TMPDIR", dir.File("missing"));
-    const std::string name = MakeTempFileName("gr");
-    // ".\" + %Y%m%d (8) + %I (2) + %M%S%s (7) + ".tmp"
-    ASSERT_EQ(name.size(), 23u) << name;
-    EXPECT_EQ(name.substr(0, 2), ".\\");
-    EXPECT_EQ(name.substr(19), ".tmp");
-    EXPECT_EQ(name.find_first_not_of("0123456789", 2), 19u) << name;
-    EXPECT_EQ(name.substr(2, 8), FormatDateTime(DateTime::Now(), "%Y%m%d"));
-    const int hour = std::stoi(name.substr(10, 2));
-    EXPECT_GE(hour, 1) << "hour on the 12-hour clock";
-    EXPECT_LE(hour, 12);
-    EXPECT_NE(access(dir.File("missing").c_str(), F_OK), 0);
-}
-
-TEST(MakeTempFileName, MakesTheFileInTheCurrentFolderWhenTheTempFolderIsTooLong) {
-    TempDir dir;
-    char here[4096];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
-    EnvironmentScope tmpdir("TMPDIR", "/" + std::string(300, 'd'));
-    const std::string name = MakeTempFileName("gr");
-    EXPECT_EQ(name.rfind("./gr", 0), 0u) << name;
-    EXPECT_TRUE(IsEmptyPrivateFile(dir.File(name.substr(2)))) << name;
-    ASSERT_EQ(chdir(here), 0);
 }
 
 }  // namespace

@@ -5,12 +5,18 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "runtime/DateTime.h"
+#include "runtime/TimeText.h"
+#include "support/EnvironmentScope.h"
 #include "support/FolderFiles.h"
 #include "support/ForkedChild.h"
 #include "support/TempDir.h"
@@ -44,14 +50,16 @@ TEST(ReportFileTest, ReplaceWritesBesideAndPutsInPlaceOnlyWhenKept) {
         ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
         {
             ReportFile file(path, ReportFile::Kind::kReplace);
-            ASSERT_TRUE(file.IsOpen()) << file.Error();
+            ASSERT_TRUE(file.IsOpen()) << file.OpenFailure().Message();
             file.WriteLine("\"a\",");
             file.WriteLine("\"b\",");
-            EXPECT_TRUE(file.Close()) << file.Error();
+            const PLATFORM::Status closed = file.Close();
+            EXPECT_TRUE(closed.IsOk()) << closed.Message();
             EXPECT_EQ(dir.Read("r.csv"), "yesterday's report\r\n") << "not in place before Keep";
             EXPECT_EQ(FilesIn(dir.Path()).size(), 2u) << "the new report waits beside it";
             if (keep) {
-                EXPECT_TRUE(file.Keep()) << file.Error();
+                const PLATFORM::Status kept = file.Keep();
+                EXPECT_TRUE(kept.IsOk()) << kept.Message();
             }
         }
         EXPECT_EQ(dir.Read("r.csv"), keep ? "\"a\",\n\"b\",\n" : "yesterday's report\r\n");
@@ -66,14 +74,14 @@ TEST(ReportFileTest, ReplaceOfANewFileGetsTheUsualModeOrNothingWhenNotKept) {
     {
         ReportFile file(dir.File("new.csv"), ReportFile::Kind::kReplace);
         file.WriteLine("x");
-        ASSERT_TRUE(file.Close());
-        ASSERT_TRUE(file.Keep());
+        ASSERT_TRUE(file.Close().IsOk());
+        ASSERT_TRUE(file.Keep().IsOk());
     }
     EXPECT_EQ(ModeOf(dir.File("new.csv")) & 07777, 0640u);
     {
         ReportFile file(dir.File("failed.csv"), ReportFile::Kind::kReplace);
         file.WriteLine("x");
-        ASSERT_TRUE(file.Close());
+        ASSERT_TRUE(file.Close().IsOk());
     }
     EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"new.csv"});
 }
@@ -91,10 +99,11 @@ TEST(ReportFileTest, ReplaceWritesThroughLinks) {
     ASSERT_EQ(::symlink("real/new.csv", dir.File("relative.csv").c_str()), 0);
     for (const char* name : {"link.csv", "dangling.csv", "relative.csv"}) {
         ReportFile file(dir.File(name), ReportFile::Kind::kReplace);
-        ASSERT_TRUE(file.IsOpen()) << name << ": " << file.Error();
+        ASSERT_TRUE(file.IsOpen()) << name << ": " << file.OpenFailure().Message();
         file.WriteLine(name);
-        ASSERT_TRUE(file.Close());
-        ASSERT_TRUE(file.Keep()) << file.Error();
+        ASSERT_TRUE(file.Close().IsOk());
+        const PLATFORM::Status kept = file.Keep();
+        ASSERT_TRUE(kept.IsOk()) << kept.Message();
         EXPECT_TRUE(S_ISLNK(ModeOf(dir.File(name)))) << name;
     }
     EXPECT_EQ(dir.Read("real/target.csv"), "link.csv\n");
@@ -109,7 +118,7 @@ TEST(ReportFileTest, ReplaceWritesThroughLinks) {
     ASSERT_EQ(::symlink("loop1", dir.File("loop2").c_str()), 0);
     ReportFile loop(dir.File("loop1"), ReportFile::Kind::kReplace);
     EXPECT_FALSE(loop.IsOpen());
-    EXPECT_EQ(loop.Error(), "Too many levels of symbolic links");
+    EXPECT_EQ(loop.OpenFailure().Message(), "Too many levels of symbolic links");
 }
 
 // A FIFO or a device has no earlier contents to keep: it is written
@@ -122,10 +131,10 @@ TEST(ReportFileTest, ReplaceWritesAFifoDirectly) {
     ASSERT_GE(reader, 0);
     {
         ReportFile file(fifo, ReportFile::Kind::kReplace);
-        ASSERT_TRUE(file.IsOpen()) << file.Error();
+        ASSERT_TRUE(file.IsOpen()) << file.OpenFailure().Message();
         file.WriteLine("row");
-        EXPECT_TRUE(file.Close());
-        EXPECT_TRUE(file.Keep());
+        EXPECT_TRUE(file.Close().IsOk());
+        EXPECT_TRUE(file.Keep().IsOk());
     }
     char text[16] = {};
     EXPECT_EQ(::read(reader, text, sizeof text), 4);
@@ -146,7 +155,8 @@ TEST(ReportFileTest, AFifoWithoutAReaderFailsAndOneWithASlowReaderGetsEverything
     TESTSUPPORT::ForkedChild noReader([&](TESTSUPPORT::ForkedChild&) {
         ::alarm(10);
         const ReportFile file(fifo, ReportFile::Kind::kReplace);
-        return !file.IsOpen() && file.Error() == "no process reads the FIFO" ? 0 : 1;
+        return !file.IsOpen() && file.OpenFailure().Message() == "no process reads the FIFO" ? 0
+                                                                                             : 1;
     });
     EXPECT_EQ(noReader.Join(), 0) << "-1: it waited for a reader";
 
@@ -165,11 +175,12 @@ TEST(ReportFileTest, AFifoWithoutAReaderFailsAndOneWithASlowReaderGetsEverything
     const std::string line(999, 'x');
     {
         ReportFile file(fifo, ReportFile::Kind::kReplace);
-        ASSERT_TRUE(file.IsOpen()) << file.Error();
+        ASSERT_TRUE(file.IsOpen()) << file.OpenFailure().Message();
         for (int i = 0; i < 500; ++i) {
             file.WriteLine(line);
         }
-        EXPECT_TRUE(file.Close()) << file.Error();
+        const PLATFORM::Status closed = file.Close();
+        EXPECT_TRUE(closed.IsOk()) << closed.Message();
     }
     slowReader.join();
     ::close(reader);
@@ -184,10 +195,10 @@ TEST(ReportFileTest, ReplaceWritesAnOpenDescriptorDirectly) {
     ASSERT_EQ(::pipe(pipeEnds), 0);
     {
         ReportFile file("/proc/self/fd/" + std::to_string(pipeEnds[1]), ReportFile::Kind::kReplace);
-        ASSERT_TRUE(file.IsOpen()) << file.Error();
+        ASSERT_TRUE(file.IsOpen()) << file.OpenFailure().Message();
         file.WriteLine("row");
-        EXPECT_TRUE(file.Close());
-        EXPECT_TRUE(file.Keep());
+        EXPECT_TRUE(file.Close().IsOk());
+        EXPECT_TRUE(file.Keep().IsOk());
     }
     ::close(pipeEnds[1]);
     char text[16] = {};
@@ -204,9 +215,8 @@ TEST(ReportFileTest, WriteErrorOfADeviceIsReportedAtClose) {
     ReportFile file("/dev/full", ReportFile::Kind::kReplace);
     ASSERT_TRUE(file.IsOpen());
     file.WriteLine("row");
-    EXPECT_FALSE(file.Close());
-    EXPECT_EQ(file.Error(), "write failed: No space left on device");
-    EXPECT_FALSE(file.Keep());
+    EXPECT_EQ(file.Close().Message(), "write failed: No space left on device");
+    EXPECT_FALSE(file.Keep().IsOk());
 }
 
 TEST(ReportFileTest, PathsThatCannotTakeAReportTellWhy) {
@@ -224,10 +234,10 @@ TEST(ReportFileTest, PathsThatCannotTakeAReportTellWhy) {
     for (const auto& c : cases) {
         ReportFile file(c.path, ReportFile::Kind::kReplace);
         EXPECT_FALSE(file.IsOpen()) << c.path;
-        EXPECT_EQ(file.Error(), c.error) << c.path;
+        EXPECT_EQ(file.OpenFailure().Message(), c.error) << c.path;
         file.WriteLine("ignored");
-        EXPECT_FALSE(file.Close());
-        EXPECT_FALSE(file.Keep());
+        EXPECT_FALSE(file.Close().IsOk());
+        EXPECT_FALSE(file.Keep().IsOk());
     }
     EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"folder.csv", "plain"}));
 }
@@ -252,43 +262,104 @@ TEST(ReportFileTest, CreateNewNeverOpensWhatExists) {
     const UmaskScope mask(0);
     {
         ReportFile file(dir.File("GA4.csv"), ReportFile::Kind::kCreateNew);
-        ASSERT_TRUE(file.IsOpen()) << file.Error();
+        ASSERT_TRUE(file.IsOpen()) << file.OpenFailure().Message();
         EXPECT_FALSE(file.NameTaken());
         EXPECT_EQ(ModeOf(dir.File("GA4.csv")) & 07777, 0600u);
         file.WriteLine("mine");
-        ASSERT_TRUE(file.Close());
-        ASSERT_TRUE(file.Keep());
+        ASSERT_TRUE(file.Close().IsOk());
+        ASSERT_TRUE(file.Keep().IsOk());
     }
     EXPECT_EQ(dir.Read("GA4.csv"), "mine\n");
     {
         ReportFile file(dir.File("GA5.csv"), ReportFile::Kind::kCreateNew);
         file.WriteLine("given up");
-        EXPECT_TRUE(file.Close());
+        EXPECT_TRUE(file.Close().IsOk());
     }
     EXPECT_NE(::access(dir.File("GA5.csv").c_str(), F_OK), 0) << "not kept, removed";
 
     ReportFile missingFolder(dir.File("gone/GA6.csv"), ReportFile::Kind::kCreateNew);
     EXPECT_FALSE(missingFolder.NameTaken());
-    EXPECT_EQ(missingFolder.Error(), "No such file or directory");
+    EXPECT_EQ(missingFolder.OpenFailure().Message(), "No such file or directory");
 }
 
-TEST(ReportFileTest, TempRefusesALinkAndEmptiesItsOwnFile) {
+// A mail body's file is made new under a name of its own, mode 0600, in the
+// temp folder whatever the length of its path; one not kept goes.
+TEST(ReportFileTest, TempMakesANewPrivateFileInTheTempFolder) {
     TempDir dir;
-    const std::string victim = dir.Write("victim", "precious\n");
-    ASSERT_EQ(::symlink(victim.c_str(), dir.File("gr1.tmp").c_str()), 0);
-    ReportFile refused(dir.File("gr1.tmp"), ReportFile::Kind::kTemp);
-    EXPECT_FALSE(refused.IsOpen());
-    EXPECT_EQ(refused.Error(), "it is a symbolic link");
-    EXPECT_EQ(dir.Read("victim"), "precious\n");
-
-    dir.Write("gr2.tmp", "left over from before\n");
-    {
-        ReportFile body(dir.File("gr2.tmp"), ReportFile::Kind::kTemp);
-        body.WriteLine("body");
-        ASSERT_TRUE(body.Close());
-        ASSERT_TRUE(body.Keep());
+    // A temp folder of 331 bytes, as long as the one that once sent the
+    // files to the current folder.
+    std::string folder = dir.Path();
+    while (folder.size() < 331 - 101) {
+        folder += "/" + std::string(100, 't');
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
     }
-    EXPECT_EQ(dir.Read("gr2.tmp"), "body\n");
+    folder += "/" + std::string(331 - folder.size() - 1, 't');
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(folder.size(), 331u);
+    TESTSUPPORT::EnvironmentScope tmpdir("TMPDIR", folder);
+    const UmaskScope mask(0);
+    std::set<std::string> names;
+    for (const char* prefix : {"gr", "mds", "wr", "gr"}) {
+        ReportFile body(prefix, ReportFile::Kind::kTemp);
+        ASSERT_TRUE(body.IsOpen()) << body.OpenFailure().Message();
+        const std::string& path = body.Path();
+        EXPECT_EQ(path.rfind(folder + "/" + prefix, 0), 0u) << path;
+        EXPECT_EQ(path.size(), folder.size() + 1 + std::strlen(prefix) + 6 + 4) << path;
+        EXPECT_EQ(path.substr(path.size() - 4), ".tmp");
+        EXPECT_EQ(ModeOf(path), S_IFREG | 0600) << path;
+        body.WriteLine("body");
+        ASSERT_TRUE(body.Close().IsOk());
+        ASSERT_TRUE(body.Keep().IsOk());
+        EXPECT_EQ(TESTSUPPORT::FileText(path), "body\n");
+        names.insert(path);
+    }
+    EXPECT_EQ(names.size(), 4u) << "every body gets a file of its own";
+    {
+        const ReportFile givenUp("gr", ReportFile::Kind::kTemp);
+        EXPECT_EQ(FilesIn(folder).size(), 5u);
+    }
+    EXPECT_EQ(FilesIn(folder).size(), 4u);
+}
+
+// Without a temp folder the body's file is made in the current folder, as
+// new as in the temp folder: whatever was put there under any name the run
+// might choose (FIFOs at every name of the clock for the next seconds) is
+// never opened, and the run never waits for a reader.
+TEST(ReportFileTest, TempWithoutATempFolderIsMadeNewInTheCurrentFolder) {
+    TempDir dir;
+    TESTSUPPORT::EnvironmentScope tmpdir("TMPDIR", dir.File("missing"));
+    TESTSUPPORT::ForkedChild child([&](TESTSUPPORT::ForkedChild&) {
+        if (::chdir(dir.Path().c_str()) != 0) {
+            return 2;
+        }
+        while (FormatDateTime(DateTime::Now(), "%S") > "56") {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        const std::string now = FormatDateTime(DateTime::Now(), "%Y%m%d%I%M%S");
+        const int second = std::stoi(now.substr(now.size() - 2));
+        for (int s = second; s <= second + 2; ++s) {
+            for (int ms = 0; ms < 1000; ++ms) {
+                char name[32];
+                std::snprintf(name, sizeof name, "%02d%03d.tmp", s, ms);
+                ::mkfifo((now.substr(0, now.size() - 2) + name).c_str(), 0600);
+            }
+        }
+        ::alarm(10);
+        ReportFile body("gr", ReportFile::Kind::kTemp);
+        body.WriteLine("body");
+        return body.Close().IsOk() && body.Keep().IsOk() ? 0 : 1;
+    });
+    ASSERT_EQ(child.Join(), 0) << "-1: it waited for a reader";
+    std::vector<std::string> bodies;
+    for (const std::string& name : FilesIn(dir.Path())) {
+        if (name.rfind("gr", 0) == 0) {
+            bodies.push_back(name);
+        }
+    }
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(bodies[0].size(), 2u + 6 + 4) << bodies[0];
+    EXPECT_EQ(ModeOf(dir.File(bodies[0])) & 07777, 0600u);
+    EXPECT_EQ(dir.Read(bodies[0]), "body\n");
 }
 
 TEST(ReportFileTest, LargeReportIsWrittenWhole) {
@@ -301,8 +372,8 @@ TEST(ReportFileTest, LargeReportIsWrittenWhole) {
             file.WriteLine(line);
             expected += line + "\n";
         }
-        EXPECT_TRUE(file.Close());
-        EXPECT_TRUE(file.Keep());
+        EXPECT_TRUE(file.Close().IsOk());
+        EXPECT_TRUE(file.Keep().IsOk());
     }
     EXPECT_EQ(dir.Read("big.csv"), expected);
 }

@@ -262,14 +262,18 @@ TEST_F(RunOutcomeTest, TaskNamesFilesByAbsoluteNativePaths) {
         EXPECT_EQ(JsonString(tasks[0], "bodypath").rfind(TempFolder() + "/gr", 0), 0u) << tasks[0];
     }
 
-    // A relative temp folder, and one too long for the temp path, which
-    // leaves the current folder.
+    // A relative temp folder, and one of 331 bytes, which is the temp folder
+    // all the same.
+    std::string deep = work + "/" + std::string(200, 'd');
+    dir_.MakeDir(deep.substr(dir_.Path().size() + 1));
+    deep += "/" + std::string(331 - deep.size() - 1, 'd');
+    dir_.MakeDir(deep.substr(dir_.Path().size() + 1));
     const struct {
         std::string tmpdir;
         std::string folder;
     } folders[] = {
         {"sub", work + "/sub/"},
-        {"/" + std::string(300, 'd'), work + "/"},
+        {deep, deep + "/"},
     };
     for (const auto& f : folders) {
         SetUp();

@@ -13,8 +13,9 @@ constexpr int kReportNames = 1000;
 void WriteReport(ReportFile& file, const ReportContent& report, const std::string& path) {
     file.WriteLine(report.header);
     for (const ReportRow& row : report.rows) file.WriteLine(row.Line());
-    if (!file.Close()) {
-        throw ReportFailure("cannot write report file " + path + ": " + file.Error());
+    const PLATFORM::Status written = file.Close();
+    if (!written.IsOk()) {
+        throw ReportFailure("cannot write report file " + path + ": " + written.Message());
     }
 }
 
@@ -23,7 +24,8 @@ void WriteReport(ReportFile& file, const ReportContent& report, const std::strin
 std::unique_ptr<ReportFile> WriteGivenFile(const ReportContent& report, const std::string& path) {
     auto file = std::make_unique<ReportFile>(path, ReportFile::Kind::kReplace);
     if (!file->IsOpen()) {
-        throw ReportFailure("cannot open report file " + path + ": " + file->Error());
+        throw ReportFailure("cannot open report file " + path + ": " +
+                            file->OpenFailure().Message());
     }
     WriteReport(*file, report, path);
     return file;
@@ -38,7 +40,8 @@ std::unique_ptr<ReportFile> WriteNewFile(const ReportContent& report, const std:
             continue;
         }
         if (!file->IsOpen()) {
-            throw ReportFailure("cannot open report file " + path + ": " + file->Error());
+            throw ReportFailure("cannot open report file " + path + ": " +
+                                file->OpenFailure().Message());
         }
         WriteReport(*file, report, path);
         return file;
@@ -48,6 +51,7 @@ std::unique_ptr<ReportFile> WriteNewFile(const ReportContent& report, const std:
 }
 
 std::string PutInPlace(ReportFile& file, const std::string& path) {
-    return file.Keep() ? std::string()
-                       : "cannot put report file " + path + " in place: " + file.Error();
+    const PLATFORM::Status kept = file.Keep();
+    return kept.IsOk() ? std::string()
+                       : "cannot put report file " + path + " in place: " + kept.Message();
 }

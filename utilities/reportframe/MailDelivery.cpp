@@ -61,11 +61,10 @@ std::string MailBody(const ReportContent& report, const std::string& siteName) {
 // text itself from "bodypath".
 std::unique_ptr<ReportFile> WriteBody(const std::string& body, const std::string& prefix,
                                       std::string& taskPath) {
-    const std::string name = MakeTempFileName(prefix);
-    auto file = std::make_unique<ReportFile>(name, ReportFile::Kind::kTemp);
+    auto file = std::make_unique<ReportFile>(prefix, ReportFile::Kind::kTemp);
     file->WriteLine(body);
-    taskPath = TaskPath(name);
-    if (!file->Close() || taskPath.empty()) {
+    taskPath = TaskPath(file->Path());
+    if (!file->Close().IsOk() || taskPath.empty()) {
         return nullptr;
     }
     return file;
@@ -79,7 +78,7 @@ std::string HandOverToTask(ReportFile& report, const std::string& path, ReportFi
     // A run stopped from here on leaves the files for the task.
     PLATFORM::HandOverRunFiles();
     if (body != nullptr) {
-        body->Keep();
+        (void)body->Keep();  // closed whole: a file of its own has nothing to rename
     }
     return PutInPlace(report, path);
 }

@@ -1,54 +1,42 @@
 #include "reportframe/ReportFile.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include "platform/NativePath.h"
-#include "platform/RunFiles.h"
+#include "platform/TempFiles.h"
 
 namespace {
 
+using PLATFORM::Status;
 using PLATFORM::WritableFile;
 
 // Lines are gathered and written in blocks of about this size.
 constexpr std::size_t kBlock = 64 * 1024;
 
+const char kTempEnd[] = ".tmp";
+
 }  // namespace
 
-ReportFile::ReportFile(const std::string& path, Kind kind) {
-    const std::string native = PLATFORM::NativePath(path);
-    bool opened = false;
+ReportFile::ReportFile(const std::string& path, Kind kind) : path_(path) {
     switch (kind) {
         case Kind::kReplace:
-            if (!file_.OpenReplacement(native)) {
-                error_ = file_.NoReader() ? "no process reads the FIFO" : std::strerror(errno);
-            }
-            return;
+            opened_ = file_.OpenReplacement(PLATFORM::NativePath(path));
+            break;
         case Kind::kCreateNew:
-            opened = file_.Open(native,
-                                WritableFile::kCreate | WritableFile::kExclusive |
-                                    WritableFile::kNoFollow | WritableFile::kRunFile,
-                                0600);
-            nameTaken_ = !opened && errno == EEXIST;
+            opened_ = file_.Open(PLATFORM::NativePath(path),
+                                 WritableFile::kCreate | WritableFile::kExclusive |
+                                     WritableFile::kNoFollow | WritableFile::kRunFile,
+                                 0600);
+            nameTaken_ = opened_.Code() == EEXIST;
             break;
         case Kind::kTemp:
-            opened = file_.Open(native,
-                                WritableFile::kCreate | WritableFile::kTruncate |
-                                    WritableFile::kNoFollow | WritableFile::kRunFile,
-                                0600);
+            opened_ =
+                file_.OpenUnique(PLATFORM::NativePath(PLATFORM::TempFolder()), path, kTempEnd);
+            if (!opened_.IsOk()) {
+                opened_ = file_.OpenUnique(std::string(), path, kTempEnd);
+            }
+            path_ = file_.Path();
             break;
-    }
-    if (!opened) {
-        // O_NOFOLLOW reports a link as "too many levels of links"; say what it is.
-        error_ = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
-    } else {
-        created_ = native;
-    }
-}
-
-ReportFile::~ReportFile() {
-    if (!kept_ && !created_.empty()) {
-        PLATFORM::RemoveFile(created_);
     }
 }
 
@@ -63,40 +51,29 @@ void ReportFile::WriteLine(std::string_view line) {
     }
 }
 
-bool ReportFile::Close() {
+Status ReportFile::Close() {
     if (!file_.IsOpen()) {
-        return false;
+        return opened_.IsOk() ? Status::Failure("the file is not open") : opened_;
     }
     Flush();
-    if (!file_.Close() && error_.empty()) {
-        Fail(file_.FailedCall());
+    const Status closed = file_.Close();
+    if (written_.IsOk()) {
+        written_ = closed;
     }
-    closed_ = error_.empty();
-    return closed_;
+    closed_ = written_.IsOk();
+    return written_;
 }
 
-bool ReportFile::Keep() {
+Status ReportFile::Keep() {
     if (!closed_) {
-        return false;
+        return Status::Failure("the file was not written whole");
     }
-    if (!file_.PutInPlace()) {
-        Fail(file_.FailedCall());
-        return false;
-    }
-    if (!created_.empty()) {
-        PLATFORM::DropRunFile(created_);
-    }
-    kept_ = true;
-    return true;
+    return file_.PutInPlace();
 }
 
 void ReportFile::Flush() {
-    if (error_.empty() && !file_.Append(pending_)) {
-        Fail(file_.FailedCall());
+    if (written_.IsOk()) {
+        written_ = file_.Append(pending_);
     }
     pending_.clear();
-}
-
-void ReportFile::Fail(const std::string& what) {
-    error_ = what + " failed: " + std::strerror(errno);
 }

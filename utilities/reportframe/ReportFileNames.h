@@ -2,9 +2,10 @@
 
 #include <string>
 
-// The default report file: the temp folder (".\" when there is none) and the
-// local time in the FormatDateTime pattern, e.g. "/tmp/GA202404111530.csv"
-// for "GA%Y%m%d%H%M.csv". The file is not created.
+// The default report file: the temp folder and the local time in the
+// FormatDateTime pattern, e.g. "/tmp/GA202404111530.csv" for
+// "GA%Y%m%d%H%M.csv". The file is not created. (A mail body's temp file is
+// made by ReportFile::Kind::kTemp.)
 std::string MakeReportFileName(const std::string& pattern);
 
 // The name that follows path when path is taken: number 2 gives
@@ -12,11 +13,6 @@ std::string MakeReportFileName(const std::string& pattern);
 // goes before the extension of the last name in the path, or at its end
 // when it has none).
 std::string NumberedFileName(const std::string& path, int number);
-
-// A new, empty temp file whose name begins with prefix, e.g.
-// "/tmp/grA1b2C3.tmp". When none can be made: a name in the current folder
-// from the local time (".\" + "%Y%m%d%I%M%S%s.tmp"), not created.
-std::string MakeTempFileName(const std::string& prefix);
 
 // Collection names; each call returns a new string.
 std::string MailboxCollection();
