@@ -10,7 +10,7 @@ namespace DBACCESS {
 
 GuardedConnection::GuardedConnection(const Poco::Net::SocketAddress& address,
                                      const DatabaseTimeLimits& limits)
-    : socket_(new GuardedSocketImpl(limits)) {
+    : limits_(limits), socket_(new GuardedSocketImpl(limits)) {
     // The stream socket takes a reference of its own.
     Poco::Net::StreamSocket socket(socket_.duplicate());
     try {
@@ -56,5 +56,7 @@ void GuardedConnection::ThrowSocketFailure(const std::string& context) const {
 }
 
 Poco::Int32 GuardedConnection::LastReplyFlags() const { return socket_->LastReplyFlags(); }
+
+const DatabaseTimeLimits& GuardedConnection::Limits() const { return limits_; }
 
 }  // namespace DBACCESS

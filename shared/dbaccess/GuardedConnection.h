@@ -39,8 +39,11 @@ public:
     void ThrowSocketFailure(const std::string& context) const;
     // The response flags of the last whole reply.
     Poco::Int32 LastReplyFlags() const;
+    // The waits the connection was made with.
+    const DatabaseTimeLimits& Limits() const;
 
 private:
+    const DatabaseTimeLimits limits_;
     Poco::AutoPtr<GuardedSocketImpl> socket_;
 };
 

@@ -5,13 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "Poco/MongoDB/ResponseMessage.h"
 #include "Poco/String.h"
 #include "Poco/Types.h"
 
+#include "dbaccess/CursorBatches.h"
 #include "dbaccess/DatabaseException.h"
 #include "dbaccess/DatabaseName.h"
-#include "dbaccess/NextBatch.h"
 
 namespace DBACCESS {
 
@@ -129,10 +128,8 @@ void MongoDBSearch::ForEachBatch(Poco::MongoDB::Cursor& cursor,
         // document of a search once, so one sent again is a cursor that
         // would go round for ever.
         std::unordered_set<std::string> sent;
-        for (;;) {
-            Poco::MongoDB::ResponseMessage& reply = NextBatch(cursor, connection);
-            std::vector<DocumentFields> batch = ParseSearchResults(reply.documents());
-            if (batch.empty()) break;
+        ForEachCursorBatch(cursor, connection, [&](const Poco::MongoDB::Document::Vector& reply) {
+            std::vector<DocumentFields> batch = ParseSearchResults(reply);
             for (const DocumentFields& document : batch) {
                 const auto id = document.find(kIdName);
                 if (id == document.end()) continue;
@@ -143,8 +140,7 @@ void MongoDBSearch::ForEachBatch(Poco::MongoDB::Cursor& cursor,
                         "the cursor sent the document with \"_id\" " + text + " a second time");
             }
             take(batch);
-            if (reply.cursorID() == 0) break;
-        }
+        });
     });
 }
 

@@ -28,7 +28,8 @@ using SearchHits = std::multimap<std::string, DocumentFields>;
 // connection lost mid-reply, a malformed reply) the DatabaseException of
 // its cause: an empty result always means that nothing matched. A cursor
 // that sends a document ("_id") it has sent already, as one that never ends
-// does, raises MalformedReplyException.
+// does, raises MalformedReplyException; one that lives on with only empty
+// batches for longer than the reply limit, DatabaseTimeoutException.
 class MongoDBSearch : public MongoDBBase {
 public:
     explicit MongoDBSearch(const std::string& collection);
@@ -68,9 +69,9 @@ private:
                  const std::set<std::string>& fields,
                  const std::function<void(const std::string&, DocumentFields&)>& visit);
     // Sends the cursor's query over the held connection, as Exchange does,
-    // and hands every reply batch, as ParseSearchResults makes it, to take;
-    // stops after a batch without documents or the cursor's last one, and
-    // raises at a document whose "_id" the cursor sent before.
+    // and hands every batch with documents, as ParseSearchResults makes it,
+    // to take, until the cursor's last one (ForEachCursorBatch); raises at a
+    // document whose "_id" the cursor sent before.
     void ForEachBatch(Poco::MongoDB::Cursor& cursor,
                       const std::function<void(std::vector<DocumentFields>&)>& take);
 };

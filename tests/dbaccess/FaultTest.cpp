@@ -21,6 +21,7 @@
 
 #include "BsonBytes.h"
 #include "DbFixture.h"
+#include "dbaccess/CursorBatches.h"
 #include "dbaccess/DatabaseException.h"
 #include "dbaccess/DatabaseTimeLimits.h"
 #include "dbaccess/GuardedConnection.h"
@@ -286,6 +287,52 @@ TEST_F(FaultTest, CursorThatNeverEndsEndsTheSearch) {
     EXPECT_EQ(RequestsOf("getmore").size() - getMores, 2u);
 }
 
+// A cursor that lives on sends batches without documents (as a router does
+// while its shards have nothing yet): they end nothing, and the documents
+// after them are all read, unless they go on for longer than the reply
+// limit.
+TEST_F(FaultTest, EmptyBatchesOfALiveCursorAreWaitedOutUpToTheReplyLimit) {
+    struct Case {
+        const char* what;
+        int documents;
+        int emptyBatches;    // every get-more's when negative
+        const char* raised;  // "" for none
+        int read;            // documents handed over
+        int batches;         // batches handed over, of 100 documents at most
+        double atLeast, atMost;
+    } const cases[] = {
+        {"empty batches, then the rest", 250, 3, "", 250, 3, 0.0, 0.9},
+        {"every document in the first batch, empty ones, then the end", 50, 2, "", 50, 1, 0.0, 0.9},
+        {"empty batches for ever", 250, -1,
+         "Timed out: kelden.activity: the cursor sent only empty batches for longer than 1 s", 100,
+         1, 0.9, 2.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Server().Reset();
+        Server().Seed("activity", PaddedDocuments(c.documents));
+        Server().StallCursor("activity", c.emptyBatches);
+        GuardedConnection connection(ServerAddress(), ShortLimits());
+        Poco::MongoDB::Cursor cursor("kelden", "activity");
+        int read = 0;
+        int batches = 0;
+        const Clock::time_point start = Clock::now();
+        const std::string raised = Raised([&] {
+            DBACCESS::ForEachCursorBatch(cursor, connection,
+                                         [&](const Poco::MongoDB::Document::Vector& batch) {
+                                             read += static_cast<int>(batch.size());
+                                             ++batches;
+                                         });
+        });
+        const double took = SecondsSince(start);
+        EXPECT_EQ(raised, c.raised);
+        EXPECT_EQ(read, c.read);
+        EXPECT_EQ(batches, c.batches);
+        EXPECT_GE(took, c.atLeast);
+        EXPECT_LE(took, c.atMost);
+    }
+}
+
 // Ids that read alike but are of other types are other documents: the
 // repeat check takes none of them for one sent again.
 TEST_F(FaultTest, IdsThatReadAlikeButDifferInTypeAreEachReturned) {
@@ -333,24 +380,21 @@ private:
     std::thread thread_;
 };
 
-TEST_F(FaultTest, EmptyBatchEndsTheSearchWhateverTheCursor) {
+// A first reply without documents ends nothing while its cursor lives: the
+// search asks for more, and meets the peer's end.
+TEST_F(FaultTest, EmptyFirstBatchOfALiveCursorEndsNothing) {
     using namespace BSONBYTES;
     auto held = HoldIdleConnections();  // so that the search connects to the peer
     Server().StopListening();
     // No documents, yet a cursor id that says more are to come; the peer is
-    // gone right after, so asking for more would raise.
+    // gone right after.
     const std::string empty = Reply({}).replace(20, 8, Int32(5) + Int32(0));
-    {
-        FakePeer peer(empty, true, TESTSUPPORT::TestServer::kPort);
-        MongoDBSearch search("activity");
-        SearchHits hits;
-        EXPECT_NO_THROW(hits = search.Find("n", {"n"}));
-        EXPECT_TRUE(hits.empty());
-    }
-    // The connection to the peer went back to the pool as sound: the next
-    // borrower meets its end and discards it.
-    ProbeRecord record("activity");
-    EXPECT_THROW(record.ReadAll(), DBACCESS::ConnectionClosedException);
+    FakePeer peer(empty, true, TESTSUPPORT::TestServer::kPort);
+    MongoDBSearch search("activity");
+    EXPECT_EQ(Raised([&] { search.Find("n", {"n"}); }),
+              "Connection closed: kelden.activity: the server closed the connection before "
+              "replying");
+    EXPECT_FALSE(search.IsConnected());
 }
 
 TEST(FaultPeerTest, BadOrMissingRepliesRaiseTheirCauseInsteadOfHanging) {

@@ -112,11 +112,11 @@ class Control:
         return []
 
     def _add_fault(self, kind, command, text=None, code=None, seconds=None, document=None,
-                   how=None, skip=0):
+                   how=None, skip=0, batches=0):
         collection = command['collection']
         with self._state.lock:
             self._state.faults.add(faults.Fault(kind, full_name(collection) if collection else None,
-                                                text, code, seconds, document, how, skip))
+                                                text, code, seconds, document, how, skip, batches))
         return []
 
     def _failquery(self, command):
@@ -155,3 +155,6 @@ class Control:
 
     def _endlesscursor(self, command):
         return self._add_fault(faults.ENDLESS_CURSOR, command)
+
+    def _stallcursor(self, command):
+        return self._add_fault(faults.STALL_CURSOR, command, batches=int(command['batches']))

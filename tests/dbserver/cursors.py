@@ -10,6 +10,7 @@ class Cursor:
         self.position = position
         self.fields = fields
         self.endless = False  # get-mores go round the documents for ever
+        self.empty_batches = 0  # get-mores still to answer without documents (<0: all)
 
 
 class Cursors:

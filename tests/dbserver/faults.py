@@ -11,6 +11,7 @@ DELAY_REPLY = 'delay'        # the reply begins `seconds` late
 TRICKLE_REPLY = 'trickle'    # the reply sent one byte every `seconds`
 MANGLE_REPLY = 'mangle'      # the reply sent as a broken or foreign peer sends it (wire.mangled)
 ENDLESS_CURSOR = 'endless'   # the query's cursor never ends: get-mores go round its documents
+STALL_CURSOR = 'stall'       # the query's cursor answers `batches` get-mores (<0: all) empty, live
 
 # Faults that change how a reply is sent, not what it holds.
 SENDING = (CUT_REPLY, DELAY_REPLY, TRICKLE_REPLY)
@@ -18,7 +19,7 @@ SENDING = (CUT_REPLY, DELAY_REPLY, TRICKLE_REPLY)
 
 class Fault:
     def __init__(self, kind, namespace, text=None, code=None, seconds=None, document=None,
-                 how=None, skip=0):
+                 how=None, skip=0, batches=0):
         self.kind = kind
         self.namespace = namespace  # None: any namespace but commands
         self.text = text
@@ -27,6 +28,7 @@ class Fault:
         self.document = document
         self.how = how
         self.skip = skip  # matching requests served as usual before this one
+        self.batches = batches
 
 
 class Faults:

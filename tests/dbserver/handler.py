@@ -9,7 +9,7 @@ import wire
 from errors import QueryError, WriteError
 from faults import (ANSWER_COMMAND, CUT_REPLY, DELAY_REPLY, EMPTY_REPLY, ENDLESS_CURSOR,
                     FAIL_COMMAND, FAIL_GET_MORE, FAIL_QUERY, LOSE_CURSOR, MANGLE_REPLY, SENDING,
-                    TRICKLE_REPLY)
+                    STALL_CURSOR, TRICKLE_REPLY)
 
 # Batch rules of mongod for legacy queries: a first batch without a size
 # holds 101 documents or just over 1 MB, a get-more without one just over
@@ -172,9 +172,12 @@ def _query(state, connection, request):
                              error.code)
     cursor_id = 0
     endless = state.faults.take((ENDLESS_CURSOR,), namespace, False) is not None
-    if endless or (not single_batch and position < len(found)):
+    stall = state.faults.take((STALL_CURSOR,), namespace, False)
+    if endless or stall is not None or (not single_batch and position < len(found)):
         cursor_id = state.cursors.open(namespace, found, position, fields)
-        state.cursors.get(cursor_id).endless = endless
+        cursor = state.cursors.get(cursor_id)
+        cursor.endless = endless
+        cursor.empty_batches = stall.batches if stall is not None else 0
     return _answer(state, namespace, False, request.request_id, encoded, cursor_id=cursor_id)
 
 
@@ -195,6 +198,12 @@ def _get_more(state, connection, request):
     if fault is not None:
         state.cursors.close(request.cursor_id)
         return _error_answer(state, namespace, False, request.request_id, fault.text, fault.code)
+    if cursor.empty_batches != 0:
+        # As a router does while its shards have nothing yet: the cursor lives on.
+        if cursor.empty_batches > 0:
+            cursor.empty_batches -= 1
+        return _answer(state, namespace, False, request.request_id, [],
+                       cursor_id=request.cursor_id, starting_from=cursor.position)
     asked = abs(request.num_to_return or 0)
     if cursor.endless and cursor.position >= len(cursor.documents):
         cursor.position = 0

@@ -255,6 +255,42 @@ TEST_F(DatabaseFailureTest, CursorThatNeverEndsEndsTheRun) {
     EXPECT_LT(seconds, 10.0);
 }
 
+// A cursor that lives on may send batches without documents, as a router
+// does: each program's search goes on past them to its whole report.
+TEST_F(DatabaseFailureTest, EmptyBatchesOfALiveCursorLeaveTheReportWhole) {
+    Seed("reportmbactivity", 250, 2);
+    std::string deliveries = "[";
+    std::string wakeups = "[";
+    for (int i = 0; i < 250; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string when = MinutesAgo(1 + i);
+        const char* const comma = i ? ", " : "";
+        deliveries += comma + (R"({"_id": "dx)" + n + R"(", "timestamp": ")" + when +
+                               R"(", "activity": [{"activity": 1, "mailbox": "101", )" +
+                               R"("timestamp": ")" + when + R"("}]})");
+        wakeups += comma + (R"({"_id": "wx)" + n + R"(", "timestamp": ")" + when +
+                            R"(", "wakeupid": "wu-)" + n + R"(", "mailbox": "101"})");
+    }
+    Server().Seed("mdsactivity", deliveries + "]");
+    Server().Seed("wakeuplog", wakeups + "]");
+    const struct Case {
+        Program program;
+        const char* collection;
+    } cases[] = {
+        {kStaytally, "reportmbactivity"}, {kRelaytally, "mdsactivity"}, {kDawntally, "wakeuplog"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program.name);
+        const ProgramResult whole = Run(c.program, {});
+        ASSERT_EQ(whole.exitCode, 0);
+        ASSERT_GT(std::count(whole.out.begin(), whole.out.end(), '\n'), 251) << whole.out;
+        Server().StallCursor(c.collection, 3);
+        const ProgramResult run = Run(c.program, {});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, whole.out);
+    }
+}
+
 TEST_F(DatabaseFailureTest, NewerServerIsToldApartAtOnceByItsOwnWords) {
     Server().RefuseLegacyOpcodes();
     TESTSUPPORT::SendQueue queue;
@@ -313,6 +349,27 @@ TEST_F(DatabaseFailureSlowTest, TricklingServerEndsTheRunAtTheReplyLimit) {
         run.err,
         "staytally: database error: Timed out: kelden.mailbox: the reply was not complete within " +
             std::to_string(DBACCESS::kDatabaseReplySeconds) + " s of its start\n");
+    EXPECT_GE(seconds, DBACCESS::kDatabaseReplySeconds - 0.5);
+    EXPECT_LT(seconds, DBACCESS::kDatabaseReplySeconds + 5.0);
+}
+
+// A cursor that lives on with only empty batches ends the run at the reply
+// limit, the earlier report at -file left as it was.
+TEST_F(DatabaseFailureSlowTest, EmptyBatchesForEverEndTheRunAtTheReplyLimit) {
+    Seed("reportmbactivity", 150, 2);  // more than the first batch of 101
+    const std::string report = dir_.Write("report.csv", "the earlier report\n");
+    Server().StallCursor("reportmbactivity", -1);
+    double seconds = 0;
+    const ProgramResult run = Run(kStaytally, {"~file", report}, &seconds);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "staytally: database error: Timed out: kelden.reportmbactivity: the cursor sent only "
+              "empty batches for longer than " +
+                  std::to_string(DBACCESS::kDatabaseReplySeconds) + " s\n");
+    EXPECT_EQ(dir_.Read("report.csv"), "the earlier report\n");
+    EXPECT_EQ(TESTSUPPORT::FilesIn(dir_.Path()),
+              (std::vector<std::string>{"report.csv", "root", "tmp"}));
     EXPECT_GE(seconds, DBACCESS::kDatabaseReplySeconds - 0.5);
     EXPECT_LT(seconds, DBACCESS::kDatabaseReplySeconds + 5.0);
 }

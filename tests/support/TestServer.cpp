@@ -284,4 +284,9 @@ void TestServer::NeverEndCursor(const std::string& collection) {
     Call(R"({"cmd": "endlesscursor", "collection": )" + JsonString(collection) + "}");
 }
 
+void TestServer::StallCursor(const std::string& collection, int batches) {
+    Call(R"({"cmd": "stallcursor", "collection": )" + JsonString(collection) + R"(, "batches": )" +
+         std::to_string(batches) + "}");
+}
+
 }  // namespace TESTSUPPORT

@@ -153,6 +153,10 @@ public:
     // get-more answers with the documents after the last ones sent, the first
     // ones again after the end, and a live cursor id.
     void NeverEndCursor(const std::string& collection);
+    // The cursor of the next query on the collection lives on while its
+    // first `batches` get-mores (every one when negative) are answered
+    // without documents; the get-mores after them go on where it stood.
+    void StallCursor(const std::string& collection, int batches);
 
     TestServer(const TestServer&) = delete;
     TestServer& operator=(const TestServer&) = delete;

@@ -1,0 +1,50 @@
+#include "dbaccess/CursorBatches.h"
+
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "Poco/MongoDB/ResponseMessage.h"
+
+#include "dbaccess/DatabaseException.h"
+#include "dbaccess/DatabaseTimeLimits.h"
+#include "dbaccess/NextBatch.h"
+
+namespace DBACCESS {
+
+namespace {
+
+const std::chrono::milliseconds kEmptyBatchPause(10);
+
+}  // namespace
+
+void ForEachCursorBatch(Poco::MongoDB::Cursor& cursor, GuardedConnection& connection,
+                        const std::function<void(const Poco::MongoDB::Document::Vector&)>& take) {
+    using Clock = std::chrono::steady_clock;
+    const auto limit = std::chrono::microseconds(connection.Limits().reply.totalMicroseconds());
+    // When the first of the empty batches in a row arrived.
+    std::optional<Clock::time_point> emptySince;
+    for (;;) {
+        Poco::MongoDB::ResponseMessage& reply = NextBatch(cursor, connection);
+        if (!reply.documents().empty()) {
+            emptySince.reset();
+            take(reply.documents());
+        } else if (reply.cursorID() != 0) {
+            const Clock::time_point now = Clock::now();
+            if (!emptySince) {
+                emptySince = now;
+            } else if (now - *emptySince > limit) {
+                throw DatabaseTimeoutException(
+                    cursor.query().fullCollectionName(),
+                    "the cursor sent only empty batches for longer than " +
+                        LimitText(connection.Limits().reply));
+            }
+            // A server that answers at once with nothing is not asked
+            // again at once: neither side spins for the whole limit.
+            std::this_thread::sleep_for(kEmptyBatchPause);
+        }
+        if (reply.cursorID() == 0) return;
+    }
+}
+
+}  // namespace DBACCESS
