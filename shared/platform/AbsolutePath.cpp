@@ -1,5 +1,6 @@
 #include "platform/AbsolutePath.h"
 
+#include <limits.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -20,15 +21,16 @@ std::string CurrentFolder() {
 
 }  // namespace
 
-std::string AbsolutePath(const std::string& nativePath) {
+Status AbsolutePath(const std::string& nativePath, std::string& absolute) {
     if (nativePath.empty()) {
-        return std::string();
+        return Status::Failure("the path is empty");
     }
     std::string full = nativePath;
-    if (full.front() != '/') {
+    const bool relative = full.front() != '/';
+    if (relative) {
         const std::string folder = CurrentFolder();
         if (folder.empty()) {
-            return std::string();
+            return Status::Failure("the current folder cannot be found");
         }
         full = folder + "/" + full;
     }
@@ -46,13 +48,16 @@ std::string AbsolutePath(const std::string& nativePath) {
         at = end + 1;
     }
     if (result.empty()) {
-        return "/";
+        result = "/";
+    } else if (full.back() == '/') {
+        result += '/';  // a trailing slash says "a folder"; keep it
     }
-    // A trailing slash says "a folder"; keep it.
-    if (full.back() == '/') {
-        result += '/';
+    if (relative && result.size() >= PATH_MAX) {
+        return Status::Failure("its absolute path would be " + std::to_string(result.size()) +
+                               " bytes, longer than any path the system opens");
     }
-    return result;
+    absolute = result;
+    return Status();
 }
 
 }  // namespace PLATFORM

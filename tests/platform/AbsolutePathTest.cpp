@@ -1,5 +1,7 @@
 #include "platform/AbsolutePath.h"
 
+#include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -41,20 +43,52 @@ TEST(AbsolutePath, ResolvesAgainstTheCurrentFolderAndDropsDotsOnly) {
         {"//tmp/./r.csv", "/tmp/r.csv"},
         {"/", "/"},
         {"/tmp/rapport-\xC3\xA9t\xC3\xA9.csv", "/tmp/rapport-\xC3\xA9t\xC3\xA9.csv"},
-        {"", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(PLATFORM::AbsolutePath(c.path), c.expected) << c.path;
+        std::string absolute;
+        const PLATFORM::Status made = PLATFORM::AbsolutePath(c.path, absolute);
+        EXPECT_TRUE(made.IsOk()) << c.path << ": " << made.Message();
+        EXPECT_EQ(absolute, c.expected) << c.path;
     }
+    std::string absolute;
+    EXPECT_EQ(PLATFORM::AbsolutePath("", absolute).Message(), "the path is empty");
 }
 
-TEST(AbsolutePath, IsEmptyForARelativePathWhenTheCurrentFolderIsGone) {
+TEST(AbsolutePath, FailsForARelativePathWhenTheCurrentFolderIsGone) {
     TESTSUPPORT::TempDir dir;
     const std::string gone = dir.MakeDir("gone");
     const InFolder in(gone);
     ASSERT_EQ(::rmdir(gone.c_str()), 0);
-    EXPECT_EQ(PLATFORM::AbsolutePath("r.csv"), "");
-    EXPECT_EQ(PLATFORM::AbsolutePath("/tmp/r.csv"), "/tmp/r.csv");
+    std::string absolute;
+    EXPECT_EQ(PLATFORM::AbsolutePath("r.csv", absolute).Message(),
+              "the current folder cannot be found");
+    EXPECT_TRUE(PLATFORM::AbsolutePath("/tmp/r.csv", absolute).IsOk());
+    EXPECT_EQ(absolute, "/tmp/r.csv");
+}
+
+// A folder deeper than any path the system opens can be worked in, but a
+// path made absolute from it names a file that no process can open.
+TEST(AbsolutePath, FailsForARelativePathInAFolderDeeperThanTheSystemOpens) {
+    TESTSUPPORT::TempDir dir;
+    const InFolder in(dir.Path());
+    const std::string name(200, 'd');
+    std::size_t depth = dir.Path().size();
+    int levels = 0;
+    for (; depth + 6 < PATH_MAX; depth += 1 + name.size(), ++levels) {
+        ASSERT_EQ(::mkdir(name.c_str(), 0700), 0);
+        ASSERT_EQ(::chdir(name.c_str()), 0);
+    }
+    std::string absolute;
+    const PLATFORM::Status tooDeep = PLATFORM::AbsolutePath("r.csv", absolute);
+    const PLATFORM::Status given = PLATFORM::AbsolutePath("/tmp/r.csv", absolute);
+    for (; levels > 0; --levels) {
+        ASSERT_EQ(::chdir(".."), 0);
+        ASSERT_EQ(::rmdir(name.c_str()), 0);
+    }
+    EXPECT_EQ(tooDeep.Message(), "its absolute path would be " + std::to_string(depth + 6) +
+                                     " bytes, longer than any path the system opens");
+    EXPECT_TRUE(given.IsOk());
+    EXPECT_EQ(absolute, "/tmp/r.csv");
 }
 
 }  // namespace

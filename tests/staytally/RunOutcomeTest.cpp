@@ -4,6 +4,7 @@
 // standard descriptors it was started with.
 
 #include <fcntl.h>
+#include <limits.h>
 #include <semaphore.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -287,6 +288,37 @@ TEST_F(RunOutcomeTest, TaskNamesFilesByAbsoluteNativePaths) {
         EXPECT_EQ(Lines(FileText(path)).size(), 2u);
         EXPECT_EQ(JsonString(tasks[0], "bodypath").rfind(f.folder + "gr", 0), 0u) << tasks[0];
     }
+}
+
+// A shell works in a folder deeper than any path the system opens, but a
+// task naming a report there would name a file that the mail sender cannot
+// open: such a run is refused before anything is written.
+TEST_F(RunOutcomeTest, RelativeFileInAFolderTooDeepForTheTaskIsRefused) {
+    const std::string top = dir_.MakeDir("deep");
+    char here[PATH_MAX];
+    ASSERT_NE(::getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(::chdir(top.c_str()), 0);
+    const std::string name(200, 'd');
+    std::size_t depth = top.size();
+    int levels = 0;
+    for (; depth < PATH_MAX + 100; depth += 1 + name.size(), ++levels) {
+        ASSERT_EQ(::mkdir(name.c_str(), 0700), 0);
+        ASSERT_EQ(::chdir(name.c_str()), 0);
+    }
+    const auto run = RunStaytally({"-file", "out.csv", "-email", "desk@hotel.example"});
+    const std::vector<std::string> left = FilesIn(".");
+    for (const std::string& file : left) {
+        ::unlink(file.c_str());
+    }
+    for (; levels > 0; --levels) {
+        ASSERT_EQ(::chdir(".."), 0);
+        ASSERT_EQ(::rmdir(name.c_str()), 0);
+    }
+    ASSERT_EQ(::chdir(here), 0);
+    ExpectCleanFailure(run, "staytally: cannot mail out.csv: its absolute path would be " +
+                                std::to_string(depth + 8) +
+                                " bytes, longer than any path the system opens");
+    EXPECT_TRUE(left.empty()) << left.front();
 }
 
 // The task keeps its file path as safe text: "é" would be dropped and the

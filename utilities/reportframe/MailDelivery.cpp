@@ -18,9 +18,10 @@
 namespace {
 
 // The path as the mail sender, a process of its own, must be given it:
-// native and absolute. Empty when the current folder cannot be had.
-std::string TaskPath(const std::string& path) {
-    return PLATFORM::AbsolutePath(PLATFORM::NativePath(path));
+// native and absolute. Fails when the current folder cannot be had or is
+// deeper than any path the system opens.
+PLATFORM::Status TaskPath(const std::string& path, std::string& taskPath) {
+    return PLATFORM::AbsolutePath(PLATFORM::NativePath(path), taskPath);
 }
 
 // The site's name for the mail body: empty without a site document (or a
@@ -63,8 +64,7 @@ std::unique_ptr<ReportFile> WriteBody(const std::string& body, const std::string
                                       std::string& taskPath) {
     auto file = std::make_unique<ReportFile>(prefix, ReportFile::Kind::kTemp);
     file->WriteLine(body);
-    taskPath = TaskPath(file->Path());
-    if (!file->Close().IsOk() || taskPath.empty()) {
+    if (!TaskPath(file->Path(), taskPath).IsOk() || !file->Close().IsOk()) {
         return nullptr;
     }
     return file;
@@ -90,9 +90,10 @@ void MailReport(const ReportContent& report, const std::string& emailList,
     const bool fileGiven = !filePath.empty();
     const std::string name = fileGiven ? filePath : MakeReportFileName(report.reportFilePattern);
     // Checked before anything is written. A numbered name only adds "-N".
-    std::string taskPath = TaskPath(name);
-    if (taskPath.empty()) {
-        throw ReportFailure("cannot mail " + name + ": the current folder cannot be found");
+    std::string taskPath;
+    const PLATFORM::Status resolved = TaskPath(name, taskPath);
+    if (!resolved.IsOk()) {
+        throw ReportFailure("cannot mail " + name + ": " + resolved.Message());
     }
     const std::string refusal = MailPathRefusal(taskPath);
     if (!refusal.empty()) {
@@ -103,7 +104,10 @@ void MailReport(const ReportContent& report, const std::string& emailList,
     const std::unique_ptr<ReportFile> file =
         fileGiven ? WriteGivenFile(report, filePath) : WriteNewFile(report, name, path);
     if (path != name) {
-        taskPath = TaskPath(path);
+        const PLATFORM::Status numbered = TaskPath(path, taskPath);
+        if (!numbered.IsOk()) {
+            throw ReportFailure("cannot mail " + path + ": " + numbered.Message());
+        }
     }
 
     CORVANE::LIBMTA::PostwickPost post;
