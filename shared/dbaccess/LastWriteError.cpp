@@ -27,8 +27,8 @@ std::string LastWriteError(GuardedConnection& connection, const std::string& dat
 
     const std::string unconfirmed = "the write was not confirmed: ";
     int code = 0;
-    const std::string refusal = RefusalText(reply, connection.LastReplyFlags(), code);
-    if (!refusal.empty()) return unconfirmed + refusal;
+    const PLATFORM::Status refusal = ReplyRefusal(reply, connection.LastReplyFlags(), code);
+    if (!refusal.IsOk()) return unconfirmed + refusal.Message();
     if (reply.documents().empty()) return unconfirmed + "getLastError gave no answer";
     const Poco::MongoDB::Document& answer = *reply.documents().front();
     const Poco::MongoDB::Element::Ptr ok = answer.get("ok");

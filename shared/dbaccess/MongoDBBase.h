@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -115,10 +115,22 @@ protected:
     // library exception inside work calls DropConnection itself.
     template <typename Work>
     auto Exchange(Work&& work) -> decltype(work(std::declval<GuardedConnection&>())) {
+        using Result = decltype(work(std::declval<GuardedConnection&>()));
         if (connection_.isNull() && !Connect())
             throw Poco::IllegalStateException("no database connection");
-        const ExchangeEnd end(*this);
-        return work(*connection_);
+        try {
+            if constexpr (std::is_void_v<Result>) {
+                work(*connection_);
+                Disconnect();
+            } else {
+                Result result = work(*connection_);
+                Disconnect();
+                return result;
+            }
+        } catch (...) {
+            DropConnection();
+            throw;
+        }
     }
 
     // Closes and forgets the held connection after the library failed on it.
@@ -154,24 +166,6 @@ private:
     // name with an empty prefix).
     DocumentFields WalkDocument(const Poco::MongoDB::Document::Ptr& document,
                                 const std::string& prefix, const WalkPolicy& policy);
-
-    class ExchangeEnd {
-    public:
-        explicit ExchangeEnd(MongoDBBase& record)
-            : record_(record), exceptions_(std::uncaught_exceptions()) {}
-        ~ExchangeEnd() {
-            if (std::uncaught_exceptions() > exceptions_)
-                record_.DropConnection();
-            else
-                record_.Disconnect();
-        }
-        ExchangeEnd(const ExchangeEnd&) = delete;
-        ExchangeEnd& operator=(const ExchangeEnd&) = delete;
-
-    private:
-        MongoDBBase& record_;
-        int exceptions_;
-    };
 
     void KeepField(DocumentFields& into, DocumentField&& field);
 

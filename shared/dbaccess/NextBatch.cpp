@@ -20,8 +20,8 @@ Poco::MongoDB::ResponseMessage& NextBatch(Poco::MongoDB::Cursor& cursor,
         throw;
     }
     int code = 0;
-    const std::string refusal = RefusalText(*reply, connection.LastReplyFlags(), code);
-    if (!refusal.empty()) throw DatabaseRefusedException(context, refusal, code);
+    const PLATFORM::Status refusal = ReplyRefusal(*reply, connection.LastReplyFlags(), code);
+    if (!refusal.IsOk()) throw DatabaseRefusedException(context, refusal.Message(), code);
     return *reply;
 }
 

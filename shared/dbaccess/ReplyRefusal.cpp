@@ -31,17 +31,19 @@ std::string ServerErrorText(const Poco::MongoDB::Document& document, const std::
     return result;
 }
 
-std::string RefusalText(Poco::MongoDB::ResponseMessage& reply, Poco::Int32 flags, int& code) {
+PLATFORM::Status ReplyRefusal(Poco::MongoDB::ResponseMessage& reply, Poco::Int32 flags, int& code) {
     code = 0;
     const Poco::MongoDB::Document::Vector& documents = reply.documents();
     const bool errorDocument = !documents.empty() && !documents.front()->get(kErrorField).isNull();
     if ((flags & QueryFailure) != 0 || errorDocument) {
-        if (documents.empty()) return "the request was refused without a reason";
-        return ServerErrorText(*documents.front(), kErrorField, code);
+        if (documents.empty())
+            return PLATFORM::Status::Failure("the request was refused without a reason");
+        return PLATFORM::Status::Failure(ServerErrorText(*documents.front(), kErrorField, code));
     }
     if ((flags & CursorNotFound) != 0)
-        return "cursor not found: the server no longer knows the query's cursor";
-    return std::string();
+        return PLATFORM::Status::Failure(
+            "cursor not found: the server no longer knows the query's cursor");
+    return PLATFORM::Status();
 }
 
 }  // namespace DBACCESS

@@ -6,6 +6,8 @@
 #include "Poco/MongoDB/ResponseMessage.h"
 #include "Poco/Types.h"
 
+#include "platform/Status.h"
+
 namespace DBACCESS {
 
 // The server's error in words, "<text> (code N)", from document's text
@@ -14,11 +16,11 @@ namespace DBACCESS {
 std::string ServerErrorText(const Poco::MongoDB::Document& document, const std::string& textField,
                             int& code);
 
-// The server's refusal in a reply with response flags flags (the guarded
-// socket's, GuardedConnection::LastReplyFlags): the QueryFailure flag or an
-// "$err" document give ServerErrorText of "$err", the CursorNotFound flag of
-// a get-more "cursor not found". Empty, code 0, when the reply refuses
-// nothing; a reply without documents is no refusal.
-std::string RefusalText(Poco::MongoDB::ResponseMessage& reply, Poco::Int32 flags, int& code);
+// Whether a reply with response flags flags (the guarded socket's,
+// GuardedConnection::LastReplyFlags) refuses its request: a failure saying
+// ServerErrorText of "$err" for the QueryFailure flag or an "$err" document,
+// "cursor not found" for the CursorNotFound flag of a get-more; code is the
+// server's code, 0 without one. A reply without documents is no refusal.
+PLATFORM::Status ReplyRefusal(Poco::MongoDB::ResponseMessage& reply, Poco::Int32 flags, int& code);
 
 }  // namespace DBACCESS
