@@ -58,11 +58,10 @@ int PostwickPost::Write(std::string& errorText) {
 int PostwickPost::Store(std::string& errorText, const std::function<void()>& sent) {
     // Looked at before the task is stored, so that a semaphore that cannot
     // be used fails the write instead of leaving a task nobody is told of.
-    if (!sendQueue_.Open(kSendQueue) && sendQueue_.OpenError() != ENOENT) {
-        const int why = sendQueue_.OpenError();
-        errorText =
-            std::string("cannot use the mail sender's semaphore ") + kSendQueue + ": " +
-            (why == EINVAL ? std::string("it is damaged (not a semaphore)") : std::strerror(why));
+    const PLATFORM::Status opened = sendQueue_.Open(kSendQueue);
+    if (!opened.IsOk() && opened.Code() != ENOENT) {
+        errorText = std::string("cannot use the mail sender's semaphore ") + kSendQueue + ": " +
+                    opened.Message();
         return DBACCESS::kWriteFailed;
     }
 
@@ -90,26 +89,13 @@ int PostwickPost::Store(std::string& errorText, const std::function<void()>& sen
 }
 
 std::string PostwickPost::WakeSender() {
-    if (sendQueue_.Handle() == nullptr || sendQueue_.Handle()->Release(1)) {
+    if (sendQueue_.Handle() == nullptr) {
         return std::string();
     }
-    const int why = errno;
-    std::string reason;
-    switch (why) {
-        case EOVERFLOW:
-            reason = "its count is at its maximum of " +
-                     std::to_string(SEMAPHORE::Semaphore::kMaximumCount);
-            break;
-        case EINVAL:
-            reason = "it is damaged (it holds no valid count)";
-            break;
-        case EFAULT:
-            reason = "it is damaged (its file was cut short)";
-            break;
-        default:
-            reason = std::strerror(why);
-    }
-    return std::string("cannot release the mail sender's semaphore ") + kSendQueue + ": " + reason;
+    const PLATFORM::Status released = sendQueue_.Handle()->Release(1);
+    return released.IsOk() ? std::string()
+                           : std::string("cannot release the mail sender's semaphore ") +
+                                 kSendQueue + ": " + released.Message();
 }
 
 }  // namespace LIBMTA

@@ -180,22 +180,18 @@ std::unique_ptr<KernelSemaphore> KernelSemaphore::CreateNamed(const std::string&
     return nullptr;
 }
 
-std::unique_ptr<KernelSemaphore> KernelSemaphore::OpenNamed(const std::string& kernelName,
-                                                            std::uint32_t maximumCount,
-                                                            int& error) {
+Status KernelSemaphore::OpenNamed(const std::string& kernelName, std::uint32_t maximumCount,
+                                  std::unique_ptr<KernelSemaphore>& opened) {
+    opened.reset();
     const std::string posixName = PosixObjectName(kernelName);
-    if (posixName.empty()) {
-        error = EINVAL;
-        return nullptr;
-    }
-    sem_t* semaphore = OpenChecked(posixName);
+    sem_t* semaphore = posixName.empty() ? SEM_FAILED : OpenChecked(posixName);
     if (semaphore == SEM_FAILED) {
-        error = errno;
-        return nullptr;
+        const int why = posixName.empty() ? EINVAL : errno;
+        return why == EINVAL ? Status::SystemFailure(EINVAL, "it is damaged (not a semaphore)")
+                             : Status::SystemFailure(why);
     }
-    error = 0;
-    return std::unique_ptr<KernelSemaphore>(
-        new KernelSemaphore(std::make_unique<Native>(semaphore), maximumCount));
+    opened.reset(new KernelSemaphore(std::make_unique<Native>(semaphore), maximumCount));
+    return Status();
 }
 
 KernelSemaphore::~KernelSemaphore() {
@@ -228,12 +224,23 @@ WaitResult KernelSemaphore::Wait(std::uint32_t milliseconds) {
     return (errno == EAGAIN || errno == ETIMEDOUT) ? WaitResult::TimedOut : WaitResult::Failed;
 }
 
-bool KernelSemaphore::Release(std::uint32_t count) {
+Status KernelSemaphore::Release(std::uint32_t count) {
     std::lock_guard<std::mutex> hold(releaseLock);
     const int failure = native_->named ? PostGuarded(native_->semaphore, count, maximumCount_)
                                        : Post(native_->semaphore, count, maximumCount_);
-    errno = failure;
-    return failure == 0;
+    switch (failure) {
+        case 0:
+            return Status();
+        case EOVERFLOW:
+            return Status::SystemFailure(
+                failure, "its count is at its maximum of " + std::to_string(maximumCount_));
+        case EINVAL:
+            return Status::SystemFailure(failure, "it is damaged (it holds no valid count)");
+        case EFAULT:
+            return Status::SystemFailure(failure, "it is damaged (its file was cut short)");
+        default:
+            return Status::SystemFailure(failure);
+    }
 }
 
 }  // namespace PLATFORM

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/KernelWait.h"
+#include "platform/Status.h"
 
 namespace PLATFORM {
 
@@ -23,12 +24,13 @@ public:
                                                         std::uint32_t initialCount,
                                                         std::uint32_t maximumCount);
 
-    // Opens an existing named semaphore. Null when that cannot be done, with
-    // error telling why: ENOENT there is none, EINVAL the object under the
-    // name is no semaphore (a damaged or foreign file; it is never mapped),
-    // else the system's reason (EACCES, ...). error is 0 on success.
-    static std::unique_ptr<KernelSemaphore> OpenNamed(const std::string& kernelName,
-                                                      std::uint32_t maximumCount, int& error);
+    // Opens an existing named semaphore into `opened`. Fails, leaving it
+    // null, when that cannot be done: code ENOENT there is none, EINVAL the
+    // object under the name is no semaphore ("it is damaged (not a
+    // semaphore)": a damaged or foreign file, which is never mapped), else
+    // the system's reason (EACCES, ...).
+    static Status OpenNamed(const std::string& kernelName, std::uint32_t maximumCount,
+                            std::unique_ptr<KernelSemaphore>& opened);
 
     ~KernelSemaphore();
 
@@ -39,11 +41,12 @@ public:
     WaitResult Wait(std::uint32_t milliseconds);
 
     // Adds `count`. Fails, changing nothing, when the count would pass the
-    // maximum; errno then tells why: EOVERFLOW the maximum, EINVAL an object
-    // that holds no valid count (damaged), EFAULT a named semaphore whose
-    // file another process cut short since it was opened, else the system's
+    // maximum ("its count is at its maximum of N"), for an object that holds
+    // no valid count ("it is damaged (it holds no valid count)"), for a named
+    // semaphore whose file another process cut short since it was opened
+    // ("it is damaged (its file was cut short)"), else with the system's
     // reason.
-    bool Release(std::uint32_t count);
+    Status Release(std::uint32_t count);
 
 private:
     struct Native;

@@ -21,14 +21,12 @@ bool Semaphore::Create(const std::string& name) {
     return handle_ != nullptr;
 }
 
-bool Semaphore::Open(const std::string& name) {
+PLATFORM::Status Semaphore::Open(const std::string& name) {
     if (name.empty()) {
-        openError_ = EINVAL;
-        return false;
+        return PLATFORM::Status::SystemFailure(EINVAL, "the name is empty");
     }
-    handle_ = PLATFORM::KernelSemaphore::OpenNamed(PLATFORM::kGlobalNamePrefix + name,
-                                                   kMaximumCount, openError_);
-    return handle_ != nullptr;
+    return PLATFORM::KernelSemaphore::OpenNamed(PLATFORM::kGlobalNamePrefix + name, kMaximumCount,
+                                                handle_);
 }
 
 }  // namespace SEMAPHORE

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/KernelSemaphore.h"
+#include "platform/Status.h"
 
 namespace SEMAPHORE {
 
@@ -24,21 +25,18 @@ public:
     // a semaphore private to the process. True when a handle is held.
     bool Create(const std::string& name);
 
-    // Opens the existing "Global\" + name in place of a held handle. False for
-    // an empty name (nothing changes) or an unknown one (no handle is left).
-    bool Open(const std::string& name);
-
-    // Why the last Open failed: ENOENT no semaphore of that name exists,
-    // EINVAL the name is empty or its object is no semaphore (damaged), else
-    // the system's reason. 0 after an Open that succeeded.
-    int OpenError() const { return openError_; }
+    // Opens the existing "Global\" + name in place of a held handle. Fails
+    // for an empty name (nothing changes) or one that cannot be opened (no
+    // handle is left): code ENOENT no semaphore of that name exists, EINVAL
+    // the name is empty or its object is no semaphore (damaged), else the
+    // system's reason.
+    PLATFORM::Status Open(const std::string& name);
 
     // Null when none is held.
     PLATFORM::KernelSemaphore* Handle() const { return handle_.get(); }
 
 private:
     std::unique_ptr<PLATFORM::KernelSemaphore> handle_;
-    int openError_ = 0;
 };
 
 }  // namespace SEMAPHORE

@@ -95,7 +95,7 @@ private:
     void Added(const T& item) {
         OnAdd(item);
         if (auto* signal = signal_.Handle()) {
-            signal->Release(1);
+            (void)signal->Release(1);  // at its maximum, the waiter has wake-ups enough
         }
     }
 

@@ -38,8 +38,8 @@ protected:
 
 TEST(SemaphoreTest, OpenOfAnEmptyOrUnknownNameFails) {
     Semaphore semaphore;
-    EXPECT_FALSE(semaphore.Open(""));
-    EXPECT_FALSE(semaphore.Open("qxtrace-test-never-created-" + std::to_string(getpid())));
+    EXPECT_FALSE(semaphore.Open("").IsOk());
+    EXPECT_FALSE(semaphore.Open("qxtrace-test-never-created-" + std::to_string(getpid())).IsOk());
     EXPECT_EQ(semaphore.Handle(), nullptr);
 }
 
@@ -51,18 +51,18 @@ TEST(SemaphoreTest, CountStartsAtZeroAndStopsAt200) {
     EXPECT_EQ(handle->Wait(0), WaitResult::TimedOut);
 
     for (int i = 0; i < 200; ++i) {
-        ASSERT_TRUE(handle->Release(1)) << "release " << i + 1;
+        ASSERT_TRUE(handle->Release(1).IsOk()) << "release " << i + 1;
     }
-    EXPECT_FALSE(handle->Release(1));
-    EXPECT_FALSE(handle->Release(1));
+    EXPECT_EQ(handle->Release(1).Message(), "its count is at its maximum of 200");
+    EXPECT_FALSE(handle->Release(1).IsOk());
     for (int i = 0; i < 200; ++i) {
         ASSERT_EQ(handle->Wait(0), WaitResult::Signaled) << "wait " << i + 1;
     }
     EXPECT_EQ(handle->Wait(0), WaitResult::TimedOut) << "the failed releases added nothing";
 
-    ASSERT_TRUE(handle->Release(150));
-    EXPECT_FALSE(handle->Release(51)) << "all or nothing";
-    EXPECT_TRUE(handle->Release(50));
+    ASSERT_TRUE(handle->Release(150).IsOk());
+    EXPECT_FALSE(handle->Release(51).IsOk()) << "all or nothing";
+    EXPECT_TRUE(handle->Release(50).IsOk());
 }
 
 TEST(SemaphoreTest, TimedWaitLastsAboutItsTime) {
@@ -84,7 +84,7 @@ TEST(SemaphoreTest, TimedWaitKeepsItsLengthWhenTheWallClockSteps) {
         auto waiter = std::async(std::launch::async, [&] { return semaphore.Handle()->Wait(300); });
         // A wait that the step stretched is ended by a release, not by the test's time limit.
         if (waiter.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
-            semaphore.Handle()->Release(1);
+            ASSERT_TRUE(semaphore.Handle()->Release(1).IsOk());
         }
         EXPECT_EQ(waiter.get(), WaitResult::TimedOut) << "step " << step;
         const auto waited = std::chrono::steady_clock::now() - start;
@@ -99,8 +99,8 @@ TEST_F(NamedSemaphoreTest, CreateAndOpenFromTwoProcesses) {
 
     TESTSUPPORT::ForkedChild child([this](TESTSUPPORT::ForkedChild&) {
         Semaphore opened;
-        if (!opened.Open(name_)) return 1;
-        if (!opened.Handle()->Release(2)) return 2;
+        if (!opened.Open(name_).IsOk()) return 1;
+        if (!opened.Handle()->Release(2).IsOk()) return 2;
         Semaphore again;
         if (!again.Create(name_)) return 3;  // opens the existing one, count kept
         return again.Handle()->Wait(0) == WaitResult::Signaled ? 0 : 4;
@@ -113,10 +113,10 @@ TEST_F(NamedSemaphoreTest, CreateAndOpenFromTwoProcesses) {
 TEST_F(NamedSemaphoreTest, ReleasePast200FailsForANamedSemaphore) {
     Semaphore semaphore;
     ASSERT_TRUE(semaphore.Create(name_));
-    ASSERT_TRUE(semaphore.Handle()->Release(200));
+    ASSERT_TRUE(semaphore.Handle()->Release(200).IsOk());
     Semaphore opened;
-    ASSERT_TRUE(opened.Open(name_));
-    EXPECT_FALSE(opened.Handle()->Release(1));
+    ASSERT_TRUE(opened.Open(name_).IsOk());
+    EXPECT_FALSE(opened.Handle()->Release(1).IsOk());
     int count = 0;
     sem_t* direct = sem_open(PosixName(name_).c_str(), 0);
     ASSERT_NE(direct, SEM_FAILED);
@@ -131,8 +131,8 @@ TEST_F(NamedSemaphoreTest, APlainNameIsTheSamePosixSemaphore) {
     sem_t* direct = sem_open(("/" + name_).c_str(), O_CREAT | O_EXCL, 0600, 0);
     ASSERT_NE(direct, SEM_FAILED);
     Semaphore opened;
-    ASSERT_TRUE(opened.Open(name_));
-    ASSERT_TRUE(opened.Handle()->Release(1));
+    ASSERT_TRUE(opened.Open(name_).IsOk());
+    ASSERT_TRUE(opened.Handle()->Release(1).IsOk());
     EXPECT_EQ(sem_trywait(direct), 0);
     sem_close(direct);
 }
@@ -143,11 +143,11 @@ TEST_F(NamedSemaphoreTest, NamesWithAwkwardCharactersAreDistinctObjects) {
     Semaphore semaphores[5];
     for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(semaphores[i].Create(names[i])) << i;
-        ASSERT_TRUE(semaphores[i].Handle()->Release(static_cast<std::uint32_t>(i + 1)));
+        ASSERT_TRUE(semaphores[i].Handle()->Release(static_cast<std::uint32_t>(i + 1)).IsOk());
     }
     for (int i = 0; i < 5; ++i) {
         Semaphore opened;
-        ASSERT_TRUE(opened.Open(names[i])) << i;
+        ASSERT_TRUE(opened.Open(names[i]).IsOk()) << i;
         for (int n = 0; n <= i; ++n) {
             EXPECT_EQ(opened.Handle()->Wait(0), WaitResult::Signaled) << i;
         }
@@ -160,10 +160,8 @@ TEST_F(NamedSemaphoreTest, NamesWithAwkwardCharactersAreDistinctObjects) {
 // there; none of it is mapped, and Open tells it apart from no semaphore.
 TEST_F(NamedSemaphoreTest, AnObjectThatIsNoSemaphoreIsRefusedUnmapped) {
     Semaphore missing;
-    EXPECT_FALSE(missing.Open(name_));
-    EXPECT_EQ(missing.OpenError(), ENOENT);
-    EXPECT_FALSE(missing.Open(""));
-    EXPECT_EQ(missing.OpenError(), EINVAL);
+    EXPECT_EQ(missing.Open(name_).Code(), ENOENT);
+    EXPECT_EQ(missing.Open("").Code(), EINVAL);
 
     const std::string file = "/dev/shm/sem." + PosixName(name_).substr(1);
     const std::string decoy = file + "-decoy";
@@ -189,8 +187,9 @@ TEST_F(NamedSemaphoreTest, AnObjectThatIsNoSemaphoreIsRefusedUnmapped) {
     for (const auto& c : cases) {
         ASSERT_TRUE(c.plant()) << c.what;
         Semaphore opened;
-        EXPECT_FALSE(opened.Open(name_)) << c.what;
-        EXPECT_EQ(opened.OpenError(), EINVAL) << c.what;
+        const PLATFORM::Status refused = opened.Open(name_);
+        EXPECT_EQ(refused.Code(), EINVAL) << c.what;
+        EXPECT_EQ(refused.Message(), "it is damaged (not a semaphore)") << c.what;
         EXPECT_EQ(opened.Handle(), nullptr) << c.what;
         Semaphore created;
         EXPECT_FALSE(created.Create(name_)) << c.what << ": not taken as the existing semaphore";
@@ -202,8 +201,7 @@ TEST_F(NamedSemaphoreTest, AnObjectThatIsNoSemaphoreIsRefusedUnmapped) {
     Semaphore real;
     ASSERT_TRUE(real.Create(name_));
     Semaphore opened;
-    EXPECT_TRUE(opened.Open(name_));
-    EXPECT_EQ(opened.OpenError(), 0);
+    EXPECT_TRUE(opened.Open(name_).IsOk());
 }
 
 // A semaphore's file is open to every user: what another process does to it
@@ -234,11 +232,9 @@ TEST_F(NamedSemaphoreTest, ReleaseOnAnObjectSpoiltAfterItsOpenFailsWithTheReason
         Semaphore created;
         ASSERT_TRUE(created.Create(name_));
         Semaphore opened;
-        ASSERT_TRUE(opened.Open(name_));
+        ASSERT_TRUE(opened.Open(name_).IsOk());
         c.spoil();
-        errno = 0;
-        EXPECT_FALSE(opened.Handle()->Release(1));
-        EXPECT_EQ(errno, c.error);
+        EXPECT_EQ(opened.Handle()->Release(1).Code(), c.error);
     }
     // The guard is gone again: the process's own SIGBUS handling is as before.
     struct sigaction after {};
