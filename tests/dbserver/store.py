@@ -88,20 +88,20 @@ class Store:
         if not found:
             if not upsert:
                 return 0, None
-            start = updating.seeded_from_query(query)
             if replacement:
                 document = dict(update)
-                if '_id' in start and '_id' not in document:
-                    document = {'_id': start['_id'], **document}
+                identifier = querying.id_equality(query)
+                if identifier is not querying.NOTHING and '_id' not in document:
+                    document = {'_id': identifier, **document}
             else:
-                document = updating.applied(start, update, inserting=True)
+                document = updating.upserted(query, update)
             return 1, self.insert(namespace, document)['_id']
         collection = self.collections[namespace]
         for document in found if multi else found[:1]:
             if replacement:
                 changed = updating.replaced(document, update)
             else:
-                changed = updating.applied(document, update, inserting=False)
+                changed = updating.applied(document, update)
             collection.documents[querying.id_key(document['_id'])] = changed
         return (len(found) if multi else 1), None
 

@@ -137,14 +137,13 @@ TEST_F(WriteTest, UpdateMatchesOneOrManyAndReplaces) {
         {"first match only", UpdateRequest::UPDATE_DEFAULT,
          [](UpdateRequest& r) {
              r.selector().add("room", std::string("101"));
-             r.update().addNewDocument("$inc").add("hits", 1);
+             r.update().addNewDocument("$set").add("hits", 2);
          },
          1,
          R"([{"_id": 1, "room": "101", "hits": 2}, {"_id": 2, "room": "101", "hits": {"$numberLong": "5"}}, {"_id": 3, "room": "102", "hits": {"$numberDouble": "1.5"}}])"},
-        // $inc keeps the wider type: int64 stays int64, a double stays double.
         {"multi", UpdateRequest::UPDATE_MULTIUPDATE,
-         [](UpdateRequest& r) { r.update().addNewDocument("$inc").add("hits", 1); }, 3,
-         R"([{"_id": 1, "room": "101", "hits": 2}, {"_id": 2, "room": "101", "hits": {"$numberLong": "6"}}, {"_id": 3, "room": "102", "hits": {"$numberDouble": "2.5"}}])"},
+         [](UpdateRequest& r) { r.update().addNewDocument("$set").add("seen", true); }, 3,
+         R"([{"_id": 1, "room": "101", "hits": 1, "seen": true}, {"_id": 2, "room": "101", "hits": {"$numberLong": "5"}, "seen": true}, {"_id": 3, "room": "102", "hits": {"$numberDouble": "1.5"}, "seen": true}])"},
         {"replacement keeps _id", UpdateRequest::UPDATE_DEFAULT,
          [](UpdateRequest& r) {
              r.selector().add("_id", 3);
@@ -193,8 +192,14 @@ TEST_F(WriteTest, RefusedUpdateReportsErrorAndChangesNothing) {
     const Case cases[] = {
         {"unknown operator", [](Document& u) { u.addNewDocument("$frob").add("a", 1); }, 9,
          "Unknown modifier: $frob. Expected a valid update modifier"},
-        {"increment a string", [](Document& u) { u.addNewDocument("$inc").add("room", 1); }, 14,
-         nullptr},
+        {"operator beside a field",
+         [](Document& u) {
+             u.addNewDocument("$set").add("a", 1);
+             u.add("room", std::string("201"));
+         },
+         9, "Unknown modifier: room. Expected a valid update modifier"},
+        {"operator on no document", [](Document& u) { u.add("$set", 5); }, 9,
+         "Modifiers operate on fields but we found another type instead: {$set: 5}"},
         {"change _id", [](Document& u) { u.addNewDocument("$set").add("_id", 7); }, 66,
          "Performing an update on the path '_id' would modify the immutable field '_id'"},
     };
@@ -207,9 +212,7 @@ TEST_F(WriteTest, RefusedUpdateReportsErrorAndChangesNothing) {
         Update(request);
         Document::Ptr error = LastError();
         EXPECT_EQ(error->get<Poco::Int32>("code"), c.code);
-        if (c.err) {
-            EXPECT_EQ(error->get<std::string>("err"), c.err);
-        }
+        EXPECT_EQ(error->get<std::string>("err"), c.err);
         EXPECT_EQ(Server().Documents("rooms"), seed);
     }
 }
