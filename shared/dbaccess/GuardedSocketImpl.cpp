@@ -8,6 +8,7 @@
 #include "Poco/Exception.h"
 
 #include "dbaccess/ReplyCheck.h"
+#include "dbaccess/ReplyHeader.h"
 #include "dbaccess/WireInt32.h"
 #include "platform/SocketReceive.h"
 #include "runtime/Trace.h"
@@ -16,15 +17,6 @@ namespace DBACCESS {
 
 namespace {
 
-// The message header's length field, then the rest of an OP_REPLY header;
-// the request id, the id of the request a reply answers and the response
-// flags follow the length field.
-const std::size_t kLengthFieldSize = 4;
-const std::size_t kMessageHeaderSize = 16;
-const std::size_t kReplyHeaderSize = 36;
-const std::size_t kRequestIdOffset = 4;
-const std::size_t kResponseToOffset = 8;
-const std::size_t kReplyFlagsOffset = 16;
 // What the first receive of a reply asks for: most replies fit, a batch of
 // a large search comes in further receives.
 const std::size_t kFirstReceiveSize = 64 * 1024;

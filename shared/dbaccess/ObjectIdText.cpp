@@ -1,11 +1,11 @@
 #include "dbaccess/ObjectIdText.h"
 
-#include <cstddef>
-
 #include "Poco/Ascii.h"
 #include "Poco/BinaryWriter.h"
 #include "Poco/MemoryStream.h"
 #include "Poco/MongoDB/BSONWriter.h"
+
+#include "platform/HexDigits.h"
 
 namespace DBACCESS {
 
@@ -38,13 +38,10 @@ std::string ObjectIdText(const Poco::MongoDB::ObjectId::Ptr& id) {
     // The library writes an id only from a modifiable pointer.
     Poco::MongoDB::ObjectId::Ptr written = id;
     Poco::MongoDB::BSONWriter(out.writer).write(written);
-    static const char digits[] = "0123456789abcdef";
-    std::string text(2 * sizeof out.bytes, '0');
-    for (std::size_t i = 0; i < sizeof out.bytes; ++i) {
-        const auto byte = static_cast<unsigned char>(out.bytes[i]);
-        text[2 * i] = digits[byte >> 4];
-        text[2 * i + 1] = digits[byte & 0x0f];
-    }
+    std::string text;
+    text.reserve(2 * sizeof out.bytes);
+    for (const char byte : out.bytes)
+        PLATFORM::AppendHexByte(text, static_cast<unsigned char>(byte));
     return text;
 }
 

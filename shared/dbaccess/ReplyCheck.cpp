@@ -5,15 +5,14 @@
 
 #include "Poco/NumberFormatter.h"
 
+#include "dbaccess/ReplyHeader.h"
 #include "dbaccess/WireInt32.h"
 
 namespace DBACCESS {
 
 namespace {
 
-// Sizes of the OP_REPLY header (message header, flags, cursor id, starting
-// point, document count) and of its fields.
-const std::size_t kReplyHeaderSize = 36;
+// The operation code of OP_REPLY.
 const std::int32_t kReplyOperation = 1;
 
 // Walks the BSON document at data[pos] that must end by end; on success pos
@@ -158,13 +157,13 @@ ReplyVerdict CheckReply(std::string_view message, std::string& problem) {
                   " for " + Poco::NumberFormatter::format(size) + " bytes";
         return ReplyVerdict::Malformed;
     }
-    const std::int32_t operation = ReadInt32(data + 12);
+    const std::int32_t operation = ReadInt32(data + kOperationOffset);
     if (operation != kReplyOperation) {
         problem = "a message of operation " + Poco::NumberFormatter::format(operation) +
                   " instead of a reply";
         return ReplyVerdict::Malformed;
     }
-    const std::int32_t count = ReadInt32(data + 32);
+    const std::int32_t count = ReadInt32(data + kDocumentCountOffset);
     if (count < 0) {
         problem = "a reply announcing " + Poco::NumberFormatter::format(count) + " documents";
         return ReplyVerdict::Malformed;

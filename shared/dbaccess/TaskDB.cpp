@@ -125,11 +125,10 @@ int TaskDB::RealWrite(
     }
 
     const std::string fullName = DatabaseName + "." + Collection();
-    DateTime now;
-    now.value = GetLocalFileTime();
+    const DateTime now = DateTime::Now();
     try {
         Exchange([&](GuardedConnection& connection) {
-            const std::string nowText = FormatDateTime(now, "%Y%m%d%H%M%S%s");
+            const std::string nowText = FormatDbTimestamp(now);
             if (scheduled.Get().empty()) {
                 scheduled.FromString(start.Get().empty() ? nowText : start.Get());
             }

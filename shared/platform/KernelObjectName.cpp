@@ -1,5 +1,7 @@
 #include "platform/KernelObjectName.h"
 
+#include "platform/HexDigits.h"
+
 namespace PLATFORM {
 
 const char* const kGlobalNamePrefix = "Global\\";
@@ -12,7 +14,6 @@ bool IsPortableNameByte(unsigned char c) {
 }
 
 std::string EscapeName(const std::string& name) {
-    static const char hex[] = "0123456789ABCDEF";
     std::string escaped;
     escaped.reserve(name.size());
     for (const char ch : name) {
@@ -21,8 +22,7 @@ std::string EscapeName(const std::string& name) {
             escaped += ch;
         } else {
             escaped += '%';
-            escaped += hex[c >> 4];
-            escaped += hex[c & 0x0F];
+            AppendHexByte(escaped, c, HexLetters::kUpper);
         }
     }
     return escaped;

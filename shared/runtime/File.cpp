@@ -1,14 +1,10 @@
 #include "runtime/File.h"
 
-#include "runtime/CaseConversion.h"
+#include "Poco/String.h"
 
 namespace QXUTIL {
 
 namespace {
-
-std::string AsciiUpper(const std::string& text) {
-    return CORVANE::ConvertCase(text, CORVANE::kCaseConversionUpper);
-}
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
     return folder.empty() ? name : folder + "\\" + name;
@@ -18,8 +14,8 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 
 File::File(const PLATFORM::FindRecord& record, const std::string& folder)
     : kind_((record.attributes & PLATFORM::kFileAttributeDirectory) ? kKindDirectory : kKindFile),
-      upperName_(AsciiUpper(record.name)),
-      upperPath_(AsciiUpper(JoinPath(folder, record.name))),
+      upperName_(Poco::toUpper(record.name)),
+      upperPath_(Poco::toUpper(JoinPath(folder, record.name))),
       path_(JoinPath(folder, record.name)),
       name_(record.name),
       creationTime_(record.creationTime),

@@ -24,11 +24,7 @@ public:
 
 std::vector<std::string> FindDeliveryActivityIds(const std::string& to, const std::string& from) {
     std::string upper = to;
-    if (upper.empty()) {
-        DateTime now;
-        now.value = GetLocalFileTime();
-        upper = FormatDateTime(now, "%Y%m%d%H%M%S%s");
-    }
+    if (upper.empty()) upper = FormatDbTimestamp(DateTime::Now());
 
     // Only the ids are kept of the hits, by time stamp, each as stored: a
     // trimmed one would not read the delivery back.

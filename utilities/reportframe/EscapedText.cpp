@@ -1,7 +1,8 @@
 #include "reportframe/EscapedText.h"
 
+#include "platform/HexDigits.h"
+
 std::string EscapeControls(std::string_view text) {
-    static const char kHex[] = "0123456789abcdef";
     std::string shown;
     shown.reserve(text.size());
     for (const char c : text) {
@@ -15,7 +16,8 @@ std::string EscapeControls(std::string_view text) {
         } else if (c == '\t') {
             shown += "\\t";
         } else {
-            shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xf]};
+            shown += "\\x";
+            PLATFORM::AppendHexByte(shown, byte);
         }
     }
     return shown;

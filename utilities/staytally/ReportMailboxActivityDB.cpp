@@ -42,9 +42,7 @@ void ReportMailboxActivityDB::Clear() {
     ResetFields(activity, line, mailbox, method, number, result, timestamp, detail, msgtofrom,
                 msgcreatedby, msgfile, msgenvelope, uniqueid, expiration, username);
 
-    DateTime now;
-    now.value = GetLocalFileTime();
-    timestamp.FromString(FormatDateTime(now, "%Y%m%d%H%M%S%s"));
+    timestamp.FromString(FormatDbTimestamp(DateTime::Now()));
 }
 
 bool ReportMailboxActivityDB::SetField(const std::string& name, const std::string& text) {
