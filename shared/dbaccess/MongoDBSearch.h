@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -46,12 +47,19 @@ public:
     SearchHits FindRange(const std::string& rangeField, const std::string& lower,
                          const std::string& upper, const std::set<std::string>& fields);
     // The same search, each hit handed to visit(key text, fields) as its
-    // batch arrives, in the server's order, instead of being kept: for a
-    // window of tens of thousands of hits of which the caller keeps little.
-    // SortByKey puts what the caller keeps in FindRange's order.
+    // batch arrives, in the server's order, instead of being kept.
     void FindRangeEach(const std::string& rangeField, const std::string& lower,
                        const std::string& upper, const std::set<std::string>& fields,
                        const std::function<void(const std::string&, DocumentFields&)>& visit);
+    // The same search keeping only what keep(fields) gives of each hit
+    // (nothing for std::nullopt), in the order of FindRange's hits: by key
+    // text, equal keys in arrival order. For a window of tens of thousands
+    // of hits of which the caller keeps little.
+    template <typename Kept>
+    std::vector<Kept> FindRangeKept(
+        const std::string& rangeField, const std::string& lower, const std::string& upper,
+        const std::set<std::string>& fields,
+        const std::function<std::optional<Kept>(DocumentFields&)>& keep);
     // Every value of one field in the collection: out is emptied, then holds
     // one (element name, text) pair per element of each document's
     // projection of field (the field, or "field.x" for a sub-document),
@@ -76,12 +84,23 @@ private:
                       const std::function<void(std::vector<DocumentFields>&)>& take);
 };
 
-// What a caller kept of each hit of FindRangeEach, with the hit's key, put in
-// the order of FindRange's hits: by key text, equal keys in arrival order.
 template <typename Kept>
-void SortByKey(std::vector<std::pair<std::string, Kept>>& kept) {
-    std::stable_sort(kept.begin(), kept.end(),
+std::vector<Kept> MongoDBSearch::FindRangeKept(
+    const std::string& rangeField, const std::string& lower, const std::string& upper,
+    const std::set<std::string>& fields,
+    const std::function<std::optional<Kept>(DocumentFields&)>& keep) {
+    std::vector<std::pair<std::string, Kept>> keyed;
+    FindRangeEach(rangeField, lower, upper, fields,
+                  [&](const std::string& key, DocumentFields& hit) {
+                      std::optional<Kept> value = keep(hit);
+                      if (value) keyed.emplace_back(key, std::move(*value));
+                  });
+    std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Kept> kept;
+    kept.reserve(keyed.size());
+    for (auto& entry : keyed) kept.push_back(std::move(entry.second));
+    return kept;
 }
 
 }  // namespace DBACCESS

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -142,9 +143,9 @@ TEST_F(SearchTest, KeysAreTrimmedAndEqualKeysKeepServerOrder) {
                                                                 {"20260101000000000", "6"}}));
 }
 
-// A range seen hit by hit over several reply batches, sorted by key, gives
-// the kept range search's hits in its order, equal keys included; the
-// visits themselves come in the server's order.
+// A range seen hit by hit over several reply batches comes in the server's
+// order; what is kept of each hit comes in the whole range search's order,
+// equal keys included, without the hits it keeps nothing of.
 TEST_F(SearchTest, RangeVisitedHitByHitSortsIntoTheKeptOrder) {
     std::string json = "[";
     for (int n = 0; n < 250; ++n) {
@@ -169,8 +170,18 @@ TEST_F(SearchTest, RangeVisitedHitByHitSortsIntoTheKeptOrder) {
     EXPECT_TRUE(std::is_sorted(
         arrival.begin(), arrival.end(),
         [](const std::string& a, const std::string& b) { return std::stoi(a) < std::stoi(b); }));
-    DBACCESS::SortByKey(visited);
-    EXPECT_EQ(visited, kept);
+
+    const std::vector<std::string> numbers = search.FindRangeKept<std::string>(
+        "timestamp", "20260101000000000", "20260101000000009", {"n"},
+        [](DBACCESS::DocumentFields& hit) -> std::optional<std::string> {
+            const std::string n = hit.at("n").value.Get();
+            if (std::stoi(n) % 2 != 0) return std::nullopt;
+            return n;
+        });
+    std::vector<std::string> evenKept;
+    for (const auto& [key, n] : kept)
+        if (std::stoi(n) % 2 == 0) evenKept.push_back(n);
+    EXPECT_EQ(numbers, evenKept);
 }
 
 TEST_F(SearchTest, IdIsRemovedUnlessAskedFor) {

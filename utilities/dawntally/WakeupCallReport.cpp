@@ -1,6 +1,5 @@
 #include "dawntally/WakeupCallReport.h"
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,11 +7,11 @@
 #include "dawntally/WakeupCodeNames.h"
 #include "dawntally/WakeupLogCollection.h"
 #include "dawntally/WakeupLogDB.h"
-#include "dbaccess/MailboxDirectory.h"
 #include "reportframe/CsvFields.h"
+#include "reportframe/MailboxLookups.h"
 #include "reportframe/ReportContent.h"
-#include "reportframe/ReportFileNames.h"
 #include "reportframe/ReportRun.h"
+#include "reportframe/ReportWindow.h"
 #include "runtime/TimeText.h"
 
 namespace {
@@ -27,12 +26,7 @@ enum Section { kActions, kResults };
 const char* const kWithSeconds = "%Y-%m-%d %H:%M:%S";
 const char* const kMinutes = "%Y-%m-%d %H:%M";
 
-struct Lookups {
-    MailboxDirectory directory;
-    TenantNames tenants;
-};
-
-std::string Row(const DBACCESS::WakeupLogDB& event, const Lookups& lookups) {
+std::string Row(const DBACCESS::WakeupLogDB& event, const MailboxLookups& lookups) {
     const std::string number = event.mailbox.Get();
     const auto box = lookups.directory.find(number);
     const std::string tenantId = event.tenantid.Get();
@@ -64,13 +58,9 @@ std::string Row(const DBACCESS::WakeupLogDB& event, const Lookups& lookups) {
 }
 
 void CollectRows(ReportContent& report, int hours) {
-    Lookups lookups;
-    lookups.directory = LoadMailboxDirectory("", MailboxCollection());
-    lookups.tenants = LoadTenantNames(TenantCollection());
+    const MailboxLookups lookups = LoadMailboxLookups();
 
-    report.end = DateTime::Now();
-    report.start = DateTime::Now();
-    report.start.Subtract(TimeSpan{static_cast<std::uint32_t>(hours) * 3600u, 0});
+    SetWindowEndingNow(report, hours);
 
     // No upper bound: events logged while the report runs, or time-stamped
     // ahead, belong to it too.

@@ -1,5 +1,6 @@
 #include "relaytally/FindDeliveryActivityIds.h"
 
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -26,24 +27,22 @@ std::vector<std::string> FindDeliveryActivityIds(const std::string& to, const st
     std::string upper = to;
     if (upper.empty()) upper = FormatDbTimestamp(DateTime::Now());
 
-    // Only the ids are kept of the hits, by time stamp, each as stored: a
-    // trimmed one would not read the delivery back.
-    std::vector<std::pair<std::string, std::string>> stored;
-    {
-        DBACCESS::MongoDBSearch search(DBACCESS::MDSActivityDB::kCollectionName);
-        search.FindRangeEach("timestamp", from, upper, {"_id", "timestamp"},
-                             [&stored](const std::string& key, DBACCESS::DocumentFields& hit) {
-                                 const auto id = hit.find("_id");
-                                 if (id != hit.end())
-                                     stored.emplace_back(key, id->second.value.value);
-                             });
-    }
-    DBACCESS::SortByKey(stored);
+    // Only the ids are kept of the hits, each as stored: a trimmed one would
+    // not read the delivery back.
+    std::vector<std::string> stored =
+        DBACCESS::MongoDBSearch(DBACCESS::MDSActivityDB::kCollectionName)
+            .FindRangeKept<std::string>(
+                "timestamp", from, upper, {"_id", "timestamp"},
+                [](DBACCESS::DocumentFields& hit) -> std::optional<std::string> {
+                    const auto id = hit.find("_id");
+                    if (id == hit.end()) return std::nullopt;
+                    return id->second.value.value;
+                });
 
     std::vector<std::string> ids;
     // One record for every check: each read starts by clearing it.
     DeliveryCheck record;
-    for (auto& [key, idText] : stored) {
+    for (std::string& idText : stored) {
         if (record.Read(idText) == 0) {
             ids.push_back(std::move(idText));
         }

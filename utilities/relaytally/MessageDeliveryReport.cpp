@@ -1,11 +1,9 @@
 #include "relaytally/MessageDeliveryReport.h"
 
-#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "dbaccess/MailboxDirectory.h"
 #include "relaytally/DeliveryCodeNames.h"
 #include "relaytally/FindDeliveryActivityIds.h"
 #include "relaytally/LoadRecordingNumbers.h"
@@ -13,10 +11,11 @@
 #include "relaytally/QXRecording.h"
 #include "relaytally/RecordingCollection.h"
 #include "reportframe/CsvFields.h"
+#include "reportframe/MailboxLookups.h"
 #include "reportframe/ReportContent.h"
-#include "reportframe/ReportFileNames.h"
 #include "reportframe/ReportRun.h"
 #include "reportframe/ReportStrings.h"
+#include "reportframe/ReportWindow.h"
 #include "runtime/TimeText.h"
 #include "runtime/ValueText.h"
 
@@ -72,8 +71,7 @@ std::string RecipientName(const DBACCESS::MDSActivityDB& delivery, const std::st
 }
 
 struct Lookups {
-    MailboxDirectory directory;
-    TenantNames tenants;
+    MailboxLookups mailboxes;
     RecordingNames recordings;
 };
 
@@ -88,13 +86,13 @@ void AddDeliveryRows(ReportContent& report, const DBACCESS::MDSActivityDB& deliv
     for (const auto& logged : delivery.activities) {
         const DBACCESS::MDSActivity& entry = logged.second;
         const std::string& mailbox = entry.mailbox.value;
-        const auto box = lookups.directory.find(mailbox);
+        const auto box = lookups.mailboxes.directory.find(mailbox);
         std::string room;
         std::string tenant;
-        if (box != lookups.directory.end()) {
+        if (box != lookups.mailboxes.directory.end()) {
             room = box->second.roomid.Get();
-            const auto name = lookups.tenants.find(box->second.tenantid.Get());
-            if (name != lookups.tenants.end()) {
+            const auto name = lookups.mailboxes.tenants.find(box->second.tenantid.Get());
+            if (name != lookups.mailboxes.tenants.end()) {
                 tenant = name->second;
             }
         }
@@ -128,13 +126,10 @@ void AddDeliveryRows(ReportContent& report, const DBACCESS::MDSActivityDB& deliv
 
 void CollectRows(ReportContent& report, int hours) {
     Lookups lookups;
-    lookups.directory = LoadMailboxDirectory("", MailboxCollection());
-    lookups.tenants = LoadTenantNames(TenantCollection());
+    lookups.mailboxes = LoadMailboxLookups();
     lookups.recordings = LoadRecordingNames();
 
-    report.end = DateTime::Now();
-    report.start = DateTime::Now();
-    report.start.Subtract(TimeSpan{static_cast<std::uint32_t>(hours) * 3600u, 0});
+    SetWindowEndingNow(report, hours);
 
     const std::vector<std::string> ids =
         FindDeliveryActivityIds(FormatDbTimestamp(report.end), FormatDbTimestamp(report.start));

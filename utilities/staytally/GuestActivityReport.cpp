@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "dbaccess/MailboxDirectory.h"
 #include "dbaccess/QXMailbox.h"
 #include "platform/LargePages.h"
 #include "reportframe/CsvFields.h"
+#include "reportframe/MailboxLookups.h"
 #include "reportframe/ReportContent.h"
 #include "reportframe/ReportFileNames.h"
 #include "reportframe/ReportRun.h"
+#include "reportframe/ReportWindow.h"
 #include "runtime/TimeText.h"
 #include "staytally/FindReportMailboxActivities.h"
 #include "staytally/GuestCodeNames.h"
@@ -37,19 +38,16 @@ constexpr std::uint64_t kUnparsed = ~std::uint64_t{0};
 
 // Reads the window and turns every record of a guest mailbox into a row.
 void CollectRows(ReportContent& report, int hours) {
-    const auto directory = LoadMailboxDirectory("", MailboxCollection());
-    const auto tenants = LoadTenantNames(TenantCollection());
+    const MailboxLookups lookups = LoadMailboxLookups();
 
     // Each guest mailbox is read once, when its first row is built, and kept
     // for the rows after it.
     std::map<std::string, std::shared_ptr<DBACCESS::QXMailbox>> mailboxes;
-    for (const auto& entry : directory) {
+    for (const auto& entry : lookups.directory) {
         mailboxes.emplace(entry.first, nullptr);
     }
 
-    report.end = DateTime::Now();
-    report.start = DateTime::Now();
-    report.start.Subtract(TimeSpan{static_cast<std::uint32_t>(hours) * 3600u, 0});
+    SetWindowEndingNow(report, hours);
 
     // A window holds tens of thousands of records of some kilobytes each,
     // which all go together: they are cut one after another from large
@@ -80,13 +78,13 @@ void CollectRows(ReportContent& report, int hours) {
         if (when.value == kUnparsed) {
             when = DateTime::Now();
         }
-        const auto tenant = tenants.find(mailbox.tenantid.Get());
+        const auto tenant = lookups.tenants.find(mailbox.tenantid.Get());
 
         row.clear();
         AppendCsvField(row, FormatDateTime(when, "%Y-%m-%d %H:%M:%S"));
         AppendCsvField(row, number);
         AppendCsvField(row, mailbox.room.roomid.Get());
-        AppendCsvField(row, tenant == tenants.end() ? std::string() : tenant->second);
+        AppendCsvField(row, tenant == lookups.tenants.end() ? std::string() : tenant->second);
         AppendCsvField(row, GuestActivityName(record.activity.value));
         AppendCsvField(row, GuestMethodName(record.method.value));
         AppendCsvField(row, GuestResultName(record.result.value));

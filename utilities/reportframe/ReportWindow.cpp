@@ -1,0 +1,11 @@
+#include "reportframe/ReportWindow.h"
+
+#include <cstdint>
+
+#include "runtime/TimeSpan.h"
+
+void SetWindowEndingNow(ReportContent& report, int hours) {
+    report.end = DateTime::Now();
+    report.start = report.end;
+    report.start.Subtract(TimeSpan{static_cast<std::uint32_t>(hours) * 3600u, 0});
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "reportframe/ReportContent.h"
+
+// Sets the report's window to the `hours` (at most 1,193,046) that end now.
+void SetWindowEndingNow(ReportContent& report, int hours);
