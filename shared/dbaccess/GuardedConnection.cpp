@@ -23,7 +23,6 @@ GuardedConnection::GuardedConnection(const Poco::Net::SocketAddress& address,
             address.toString(),
             "the connection was not accepted within " + LimitText(limits.connect));
     }
-    socket.setSendTimeout(limits.send);
     // The socket waits this long for a reply to begin (see GuardedSocketImpl).
     socket.setReceiveTimeout(limits.replyBegin);
     // A request and its write check go out as two small sends; without this

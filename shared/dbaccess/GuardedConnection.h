@@ -32,10 +32,11 @@ public:
     bool IsUsable() const;
 
     // Called where the library raised Poco::IOException over this
-    // connection: when its socket broke, raises the DatabaseException of the
-    // cause (timed out, closed, malformed) with context (what was being
-    // done) in front of the cause; otherwise returns and the caller
-    // rethrows.
+    // connection, or after a request without a reply, whose failed send the
+    // library's stream swallows: when its socket broke, raises the
+    // DatabaseException of the cause (timed out, closed, malformed) with
+    // context (what was being done) in front of the cause; otherwise
+    // returns (and the caller rethrows).
     void ThrowSocketFailure(const std::string& context) const;
     // The response flags of the last whole reply.
     Poco::Int32 LastReplyFlags() const;

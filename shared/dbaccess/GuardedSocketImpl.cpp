@@ -1,6 +1,7 @@
 #include "dbaccess/GuardedSocketImpl.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -11,6 +12,7 @@
 #include "dbaccess/ReplyHeader.h"
 #include "dbaccess/WireInt32.h"
 #include "platform/SocketReceive.h"
+#include "platform/SocketSend.h"
 #include "runtime/Trace.h"
 
 namespace DBACCESS {
@@ -39,25 +41,27 @@ GuardedSocketImpl::GuardedSocketImpl(const DatabaseTimeLimits& limits)
 
 GuardedSocketImpl::~GuardedSocketImpl() = default;
 
-int GuardedSocketImpl::sendBytes(const void* buffer, int length, int flags) {
+int GuardedSocketImpl::sendBytes(const void* buffer, int length, int /*flags*/) {
     offset_ = replyEnd_;
     // What the library sends after a failure would only meet the failure
     // again; the stream that calls here swallows the exception.
     if (failure_ != Failure::None) throw Poco::IOException(failureText_);
     if (length <= 0) return 0;
+    // The library hands a request over in pieces of its stream's buffer;
+    // the limit is the whole request's.
+    if (outgoing_.empty() && requestLeft_ == 0)
+        sendDeadline_ = Clock::now() + std::chrono::microseconds(limits_.send.totalMicroseconds());
     outgoing_.append(static_cast<const char*>(buffer), static_cast<std::size_t>(length));
     const std::size_t ready = NumberRequests();
-    try {
-        // A blocking stream socket sends all of it or throws.
-        if (ready > 0)
-            Poco::Net::StreamSocketImpl::sendBytes(outgoing_.data(), static_cast<int>(ready),
-                                                   flags);
-    } catch (const Poco::TimeoutException&) {
-        Break(Failure::TimedOut, "the request could not be sent within " + LimitText(limits_.send));
-        throw;
-    } catch (const Poco::Exception& e) {
-        Break(Failure::Closed, "the request could not be sent: " + e.displayText());
-        throw;
+    const PLATFORM::Status sent =
+        PLATFORM::SendAll(sockfd(), outgoing_.data(), ready, sendDeadline_);
+    if (!sent.IsOk()) {
+        if (sent.Code() == ETIMEDOUT)
+            Break(Failure::TimedOut,
+                  "the request could not be sent within " + LimitText(limits_.send));
+        else
+            Break(Failure::Closed, "the request could not be sent: " + sent.Message());
+        throw Poco::IOException(failureText_);
     }
     outgoing_.erase(0, ready);
     return length;

@@ -47,7 +47,8 @@ public:
 
     // A new request: what is left of an earlier reply is dropped, and each
     // message that begins in buffer gets the socket's next request id. A
-    // send that fails or outlasts the send limit breaks the socket.
+    // send that fails, or a request that is not sent whole within the send
+    // limit from its first byte, breaks the socket.
     int sendBytes(const void* buffer, int length, int flags = 0) override;
     // Bytes of the current reply, fetched whole first; 0 (end of stream)
     // when it could not be had. The wait for a reply to begin is the
@@ -99,6 +100,8 @@ private:
     std::string outgoing_;
     std::size_t requestLeft_;
     Poco::Int32 lastRequestId_;
+    // When the request being sent must have gone out whole.
+    Clock::time_point sendDeadline_;
     Failure failure_;
     std::string failureText_;
 };

@@ -1,5 +1,7 @@
 #include "dbaccess/TaskDB.h"
 
+#include <memory>
+
 #include "Poco/MongoDB/InsertRequest.h"
 #include "Poco/MongoDB/UpdateRequest.h"
 
@@ -9,6 +11,7 @@
 #include "dbaccess/LogDBError.h"
 #include "dbaccess/ObjectIdText.h"
 #include "dbaccess/ResultCode.h"
+#include "platform/RunFiles.h"
 #include "runtime/DateTime.h"
 #include "runtime/TimeText.h"
 
@@ -21,8 +24,10 @@ constexpr std::size_t kTimeLength = 20;
 constexpr int kCheckFailedLine = 542;
 // The line the product's trace names for a task write that failed before its check.
 constexpr int kWriteFailedLine = 548;
-// Added to the failure of a write whose request went out.
+// Added to the failure of a write whose request went out whole.
 const char* const kMayBeStored = "; the task may have been stored";
+// Added to the failure of a write whose request did not.
+const char* const kNotStored = "; the task was not stored";
 
 }  // namespace
 
@@ -136,23 +141,35 @@ int TaskDB::RealWrite(
                 created.FromString(nowText);
             }
 
+            std::unique_ptr<Poco::MongoDB::RequestMessage> request;
             if (objectId.isNull()) {
-                Poco::MongoDB::InsertRequest request(fullName);
-                AddFields(request.addNewDocument(), extraStrings, extraArrays);
-                connection.sendRequest(request);
+                auto insert = std::make_unique<Poco::MongoDB::InsertRequest>(fullName);
+                AddFields(insert->addNewDocument(), extraStrings, extraArrays);
+                request = std::move(insert);
             } else {
-                Poco::MongoDB::UpdateRequest request(fullName,
-                                                     Poco::MongoDB::UpdateRequest::UPDATE_UPSERT);
-                request.selector().add("_id", objectId);
-                AddFields(request.update().addNewDocument("$set"), extraStrings, extraArrays);
-                connection.sendRequest(request);
+                auto upsert = std::make_unique<Poco::MongoDB::UpdateRequest>(
+                    fullName, Poco::MongoDB::UpdateRequest::UPDATE_UPSERT);
+                upsert->selector().add("_id", objectId);
+                AddFields(upsert->update().addNewDocument("$set"), extraStrings, extraArrays);
+                request = std::move(upsert);
             }
-            if (sent) {
-                sent();
+            {
+                // A stop waits from before the request's first byte until
+                // what the task names is handed over: the task is stored
+                // once the request has left whole, so a stop in between
+                // would leave a task whose files are gone.
+                const PLATFORM::StopSignalsHeld held;
+                connection.sendRequest(*request);
+                // The library's stream swallows a send that failed: a
+                // request cut short is one the server cannot store.
+                connection.ThrowSocketFailure(fullName);
+                if (sent) {
+                    sent();
+                }
             }
 
-            // The request went out: whatever its check says, or fails to
-            // say, the server may well have stored it.
+            // The request went out whole: whatever its check says, or
+            // fails to say, the server may well have stored it.
             try {
                 const std::string checkFailure = LastWriteError(
                     connection, DatabaseName, "getLastError after the write to " + fullName);
@@ -166,7 +183,7 @@ int TaskDB::RealWrite(
             }
         });
     } catch (const Poco::Exception& e) {
-        errorText = e.displayText();
+        errorText = e.displayText() + kNotStored;
         LogDBError("DBACCESS::TaskDB::RealWrite", kWriteFailedLine, errorText);
     }
     return errorText.empty() ? 0 : kWriteFailed;

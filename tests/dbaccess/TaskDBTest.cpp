@@ -192,6 +192,26 @@ TEST_F(TaskDBTest, SentIsToldOnceBeforeTheCheck) {
     EXPECT_EQ(StoredTasks(kCollection).size(), 1u);
 }
 
+// A request that did not leave whole cannot be stored, whatever the server
+// did with the part it read: the text says so, and sent is not called, so
+// nothing the task names is handed over.
+TEST_F(TaskDBTest, InsertCutShortIsNotStored) {
+    Server().CloseConnectionMidInsert(1000);
+    DBACCESS::TaskDB task(kCollection);
+    // More than the server's small socket buffers hold.
+    task.data.FromString(std::string(120 * 1024, 'd'));
+    std::string error;
+    int sent = 0;
+    EXPECT_EQ(task.RealWrite(error, {}, {}, [&sent] { ++sent; }), -46);
+    const std::string cause =
+        "Connection closed: kelden.taskstest: the request could not be sent: ";
+    const std::string notStored = "; the task was not stored";
+    EXPECT_EQ(error.rfind(cause, 0), 0u) << error;
+    EXPECT_EQ(error.substr(error.size() - std::min(error.size(), notStored.size())), notStored);
+    EXPECT_EQ(sent, 0);
+    EXPECT_TRUE(StoredTasks(kCollection).empty());
+}
+
 TEST_F(TaskDBTest, ServerErrorAfterTheSendIsTheResult) {
     const std::string id = "65f2000000000000000000b2";
     DBACCESS::TaskDB task(kCollection);

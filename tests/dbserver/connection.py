@@ -1,11 +1,14 @@
 """One client connection of the data port: read a request, answer it, repeat."""
 
+import os
 import select
 import socket
 import sys
 import time
 
+import faults
 import handler
+import mockupdb
 import wire
 
 # How much of a reply a cut connection still sends: half of the message
@@ -30,11 +33,31 @@ def _client_stays(sock, seconds):
             time.sleep(left)
 
 
+def _insert_goes_on(state, sock, length):
+    """Meets the fault planned for an insert whose header has come; False
+    when the connection is to end."""
+    with state.lock:
+        fault = state.faults.take(faults.AT_INSERT, None, False)
+    if fault is None:
+        return True
+    if fault.kind == faults.SIGNAL_AT_INSERT:
+        os.kill(fault.pid, fault.signal)
+        return True
+    if fault.kind == faults.CUT_INSERT:
+        mockupdb.mock_server_receive(sock, min(fault.count, length - 16))
+        return False
+    time.sleep(fault.seconds)
+    return True
+
+
 def serve(state, sock, connection):
     sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
     try:
         while True:
-            opcode, request_id, body = wire.read_message(sock)
+            length, request_id, opcode = wire.read_header(sock)
+            if opcode == mockupdb.OP_INSERT and not _insert_goes_on(state, sock, length):
+                break
+            body = wire.read_body(sock, length)
             with state.lock:
                 answer = handler.handle(state, connection, opcode, request_id, body)
             if answer.data is None:

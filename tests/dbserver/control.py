@@ -7,6 +7,7 @@ import time
 import extjson
 import faults
 import seeding
+from buffers import Buffers
 from errors import WriteError
 from state import full_name
 
@@ -15,6 +16,7 @@ class Control:
     def __init__(self, state, listener):
         self._state = state
         self._listener = listener
+        self._buffers = Buffers()
 
     def run(self, commands_in, answers_out):
         """Serves commands until the channel closes."""
@@ -41,6 +43,10 @@ class Control:
         return action(command)
 
     def _reset(self, command):
+        # A listening socket of its own for the usual buffers (its
+        # connections take its sizes).
+        if self._buffers.restore():
+            self._listener.stop()
         # Connections made before the reset count in the period before it.
         self._listener.start()
         self._listener.accept_waiting()
@@ -112,12 +118,22 @@ class Control:
         return []
 
     def _add_fault(self, kind, command, text=None, code=None, seconds=None, document=None,
-                   how=None, skip=0, batches=0):
-        collection = command['collection']
+                   how=None, skip=0, batches=0, **at_insert):
+        collection = command.get('collection')
         with self._state.lock:
             self._state.faults.add(faults.Fault(kind, full_name(collection) if collection else None,
-                                                text, code, seconds, document, how, skip, batches))
+                                                text, code, seconds, document, how, skip, batches,
+                                                **at_insert))
         return []
+
+    def _add_insert_fault(self, kind, command, **fields):
+        # The insert must not fit whole in the buffers between client and
+        # server; a new listening socket passes the small sizes on to the
+        # connections it takes.
+        if self._buffers.shrink():
+            self._listener.stop()
+            self._listener.start()
+        return self._add_fault(kind, command, **fields)
 
     def _failquery(self, command):
         return self._add_fault(faults.FAIL_QUERY, command, command['text'], int(command['code']))
@@ -158,3 +174,14 @@ class Control:
 
     def _stallcursor(self, command):
         return self._add_fault(faults.STALL_CURSOR, command, batches=int(command['batches']))
+
+    def _signalatinsert(self, command):
+        return self._add_insert_fault(faults.SIGNAL_AT_INSERT, command, pid=int(command['pid']),
+                                      signal=int(command['signal']))
+
+    def _cutinsert(self, command):
+        return self._add_insert_fault(faults.CUT_INSERT, command, count=int(command['bytes']))
+
+    def _delayinsert(self, command):
+        return self._add_insert_fault(faults.DELAY_INSERT, command,
+                                      seconds=float(command['seconds']))

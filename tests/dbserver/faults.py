@@ -12,14 +12,19 @@ TRICKLE_REPLY = 'trickle'    # the reply sent one byte every `seconds`
 MANGLE_REPLY = 'mangle'      # the reply sent as a broken or foreign peer sends it (wire.mangled)
 ENDLESS_CURSOR = 'endless'   # the query's cursor never ends: get-mores go round its documents
 STALL_CURSOR = 'stall'       # the query's cursor answers `batches` get-mores (<0: all) empty, live
+# Faults met when an insert's header has come, before the rest of it is read.
+SIGNAL_AT_INSERT = 'signalinsert'  # the client process sent `signal`; the insert then served
+CUT_INSERT = 'cutinsert'     # `count` more bytes of it read, then the connection closed
+DELAY_INSERT = 'delayinsert'  # the rest of it read only `seconds` later
 
 # Faults that change how a reply is sent, not what it holds.
 SENDING = (CUT_REPLY, DELAY_REPLY, TRICKLE_REPLY)
+AT_INSERT = (SIGNAL_AT_INSERT, CUT_INSERT, DELAY_INSERT)
 
 
 class Fault:
     def __init__(self, kind, namespace, text=None, code=None, seconds=None, document=None,
-                 how=None, skip=0, batches=0):
+                 how=None, skip=0, batches=0, pid=None, signal=None, count=None):
         self.kind = kind
         self.namespace = namespace  # None: any namespace but commands
         self.text = text
@@ -29,6 +34,9 @@ class Fault:
         self.how = how
         self.skip = skip  # matching requests served as usual before this one
         self.batches = batches
+        self.pid = pid
+        self.signal = signal
+        self.count = count
 
 
 class Faults:

@@ -19,13 +19,18 @@ class ProtocolError(Exception):
     pass
 
 
-def read_message(sock):
-    """(opcode, request id, body) of the next message; OSError when the
+def read_header(sock):
+    """(length, request id, opcode) of the next message; OSError when the
     client has gone."""
     length, request_id, _, opcode = _HEADER.unpack(mockupdb.mock_server_receive(sock, 16))
     if not 16 <= length <= MAX_MESSAGE_BYTES:
         raise ProtocolError('message length %d out of range' % length)
-    return opcode, request_id, mockupdb.mock_server_receive(sock, length - 16)
+    return length, request_id, opcode
+
+
+def read_body(sock, length):
+    """The rest of a message whose header said length."""
+    return mockupdb.mock_server_receive(sock, length - 16)
 
 
 def parse(opcode, request_id, body):

@@ -52,13 +52,13 @@ void GuestReportTest::Seed(const std::vector<Activity>& activities) {
     Server().Seed("reportmbactivity", json + "]");
 }
 
-TESTSUPPORT::ProgramResult GuestReportTest::RunStaytally(const std::vector<std::string>& args,
-                                                         const std::string& shellPrefix,
-                                                         int stopSignal,
-                                                         std::function<bool()> stopWhen) const {
+TESTSUPPORT::ProgramResult GuestReportTest::RunStaytally(
+    const std::vector<std::string>& args, const std::string& shellPrefix, int stopSignal,
+    std::function<bool()> stopWhen, std::function<void(int pid)> started) const {
     TESTSUPPORT::ProgramOptions options;
     options.stopSignal = stopSignal;
     options.stopWhen = std::move(stopWhen);
+    options.started = std::move(started);
     options.environment["TMPDIR"] = TempFolder();
     options.environment["QUORIX_ROOT"] = dir_.Path() + "/root";
     options.environment["QUORIX_REGISTRY"] = dir_.File("registry.reg");

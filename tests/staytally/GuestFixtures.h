@@ -64,11 +64,13 @@ protected:
     static void Seed(const std::vector<Activity>& activities);
 
     // Runs the program with args. shellPrefix, when given, runs it through
-    // /bin/sh after those shell commands (e.g. "ulimit -n 1024"). A stop
-    // signal is sent to it once stopWhen holds (see ProgramOptions).
+    // /bin/sh after those shell commands (e.g. "ulimit -n 1024"). The stop
+    // signal is sent to it once stopWhen holds, or by whatever started (called
+    // with its pid before it runs) arranges (see ProgramOptions).
     TESTSUPPORT::ProgramResult RunStaytally(const std::vector<std::string>& args,
                                             const std::string& shellPrefix = "", int stopSignal = 0,
-                                            std::function<bool()> stopWhen = nullptr) const;
+                                            std::function<bool()> stopWhen = nullptr,
+                                            std::function<void(int pid)> started = nullptr) const;
 
     // The canonical extended JSON of the stored mail tasks, one object per task.
     static std::vector<std::string> MailTasks();

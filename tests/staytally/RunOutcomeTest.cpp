@@ -50,6 +50,16 @@ void WaitForTheStartOfAMinute() {
     }
 }
 
+// An e-mail list that makes the mail task's insert about 110 kB, more than
+// the test server's small socket buffers hold (TestServer::SignalAtNextInsert).
+std::string SixtyLongAddresses() {
+    std::string list;
+    for (int i = 0; i < 60; ++i) {
+        list += (i == 0 ? "" : ";") + std::string(1780, 'g') + std::to_string(i) + "@hotel.example";
+    }
+    return list;
+}
+
 class RunOutcomeTest : public GuestReportTest {
 protected:
     void SetUp() override {
@@ -65,6 +75,26 @@ protected:
         EXPECT_TRUE(FitsPattern(run.err, pattern + "\n")) << run.err;
         EXPECT_TRUE(MailTasks().empty()) << Server().Documents("taskspostwick");
         EXPECT_TRUE(FilesIn(TempFolder()).empty()) << FilesIn(TempFolder()).front();
+    }
+
+    // A run whose mail task's insert (the long e-mail list) meets fault and
+    // does not leave whole: it fails as a run that never sent the task, with
+    // the file at -file as it was, and the line says that the task was not
+    // stored, why first.
+    void ExpectTaskNotStored(const std::function<void()>& fault, bool fileGiven,
+                             const std::string& why) {
+        SCOPED_TRACE(fileGiven ? "-file" : "temp folder");
+        const TESTSUPPORT::SendQueue queue;
+        SetUp();
+        const std::string daily = dir_.Write("daily.csv", "yesterday's report\n");
+        fault();
+        const auto run = fileGiven ? RunStaytally({"~file", daily, "-email", SixtyLongAddresses()})
+                                   : RunStaytally({"-email", SixtyLongAddresses()});
+        ExpectCleanFailure(
+            run, "staytally: cannot store the mail task: " + why + "; the task was not stored");
+        EXPECT_EQ(FileText(daily), "yesterday's report\n");
+        EXPECT_EQ(FilesIn(dir_.Path()), (std::vector<std::string>{"daily.csv", "root", "tmp"}));
+        EXPECT_EQ(queue.Count(), 0);
     }
 };
 
@@ -214,26 +244,33 @@ TEST_F(RunOutcomeTest, StoppedRunLeavesNoFileOfItsOwn) {
     }
 }
 
-// Once the mail task was sent, its report and body belong to it: a stop
-// while its write is confirmed leaves them for the mail sender.
+// From the moment the mail task's insert may reach the server, its report
+// and body belong to it: a stop that comes while the insert is sent (the
+// large one is still going out when the server sends the signal) ends the
+// run as soon as the insert has left whole, and leaves them for the mail
+// sender.
 TEST_F(RunOutcomeTest, StoppedRunLeavesTheFilesOfASentTask) {
     const TESTSUPPORT::SendQueue queue;
-    Server().DelayNextReply("$cmd", 60);
-    const auto run = RunStaytally({"-email", "desk@hotel.example"}, "", SIGTERM, [&] {
-        for (const std::string& request : Server().Requests()) {
-            if (request.find("\"op\": \"insert\"") != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    });
-    EXPECT_EQ(run.signal, SIGTERM);
-    const std::vector<std::string> tasks = MailTasks();
-    ASSERT_EQ(tasks.size(), 1u);
-    EXPECT_EQ(Lines(FileText(JsonString(tasks[0], "filepath"))).size(), 2u);
-    EXPECT_EQ(BodyRows(FileText(JsonString(tasks[0], "bodypath"))), 1);
-    EXPECT_EQ(FilesIn(TempFolder()).size(), 2u);
-    EXPECT_EQ(queue.Count(), 0);
+    for (const std::string& list : {std::string("desk@hotel.example"), SixtyLongAddresses()}) {
+        SCOPED_TRACE(list.size());
+        SetUp();
+        const auto run = RunStaytally({"-email", list}, "", SIGTERM, nullptr,
+                                      [](int pid) { Server().SignalAtNextInsert(pid, SIGTERM); });
+        EXPECT_EQ(run.signal, SIGTERM) << run.err;
+        // The server has read the whole insert once the run's connections are gone.
+        ASSERT_TRUE(Server().WaitForOpenConnections(0));
+        const std::vector<std::string> tasks = MailTasks();
+        ASSERT_EQ(tasks.size(), 1u);
+        EXPECT_EQ(JsonString(tasks[0], "emailaddress"), list);
+        const std::string report = JsonString(tasks[0], "filepath");
+        const std::string body = JsonString(tasks[0], "bodypath");
+        EXPECT_EQ(Lines(FileText(report)).size(), 2u);
+        EXPECT_EQ(BodyRows(FileText(body)), 1);
+        EXPECT_EQ(FilesIn(TempFolder()).size(), 2u);
+        EXPECT_EQ(queue.Count(), 0);
+        std::remove(report.c_str());
+        std::remove(body.c_str());
+    }
 }
 
 // The mail sender runs in a folder of its own and knows no drive letters:
@@ -479,6 +516,28 @@ TEST_F(RunOutcomeTest, TaskThatMayBeStoredKeepsItsReport) {
             EXPECT_EQ(queue.Count(), 0);
         }
     }
+}
+
+TEST_F(RunOutcomeTest, InsertCutShortIsNotStored) {
+    for (const bool fileGiven : {false, true}) {
+        ExpectTaskNotStored([] { Server().CloseConnectionMidInsert(1000); }, fileGiven,
+                            "Connection closed: kelden.taskspostwick: the request could not be "
+                            "sent: *");
+    }
+}
+
+using RunOutcomeSlowTest = RunOutcomeTest;
+
+// A server that stops reading the insert holds the run for the send's limit
+// of 30 s, not longer, and the line says which wait ran out.
+TEST_F(RunOutcomeSlowTest, InsertNotSentWithinItsLimitIsNotStored) {
+    const auto start = std::chrono::steady_clock::now();
+    ExpectTaskNotStored([] { Server().DelayReadingNextInsert(40); }, true,
+                        "Timed out: kelden.taskspostwick: the request could not be sent within "
+                        "30 s");
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, std::chrono::seconds(30));
+    EXPECT_LT(took, std::chrono::seconds(35));
 }
 
 // The report cannot be renamed into place once the task went out (here a

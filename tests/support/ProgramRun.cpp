@@ -83,7 +83,7 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 // run other threads (the database server's reader, for one).
 [[noreturn]] void RunChild(const std::string& path, char** argv, char** envp,
                            const ProgramOptions& options, const IdMaps& ids, Pipe& in, Pipe& out,
-                           Pipe& err, Pipe& status) {
+                           Pipe& err, Pipe& status, Pipe& go) {
     const std::string& workDir = options.workDir;
     if (options.stopSignal != 0) {
         // Whatever the test process was started with (a shell's background
@@ -104,6 +104,11 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
         (void)!write(status.Write(), &code, sizeof code);
         _exit(127);
     }
+    // Until the parent has called `started` and closed its end.
+    go.CloseWrite();
+    char byte;
+    while (read(go.Read(), &byte, 1) < 0 && errno == EINTR) {
+    }
     execve(path.c_str(), argv, envp);
     int code = errno;
     (void)!write(status.Write(), &code, sizeof code);
@@ -121,18 +126,30 @@ ProgramResult RunProgram(const std::string& path, const std::vector<std::string>
     std::vector<char*> envp = Pointers(envTexts);
 
     const IdMaps ids;
-    Pipe in, out, err, status;
+    Pipe in, out, err, status, go;
     pid_t pid = fork();
     if (pid < 0) {
         throw std::runtime_error(std::string("RunProgram: fork failed: ") + std::strerror(errno));
     }
     if (pid == 0) {
-        RunChild(path, argv.data(), envp.data(), options, ids, in, out, err, status);
+        RunChild(path, argv.data(), envp.data(), options, ids, in, out, err, status, go);
     }
     in.CloseRead();
     out.CloseWrite();
     err.CloseWrite();
     status.CloseWrite();
+    go.CloseRead();
+    if (options.started) {
+        try {
+            options.started(pid);
+        } catch (...) {
+            kill(pid, SIGKILL);
+            go.CloseWrite();
+            waitpid(pid, nullptr, 0);
+            throw;
+        }
+    }
+    go.CloseWrite();
 
     int startError = 0;
     ssize_t got;
@@ -183,7 +200,7 @@ ProgramResult RunProgram(const std::string& path, const std::vector<std::string>
             result.timedOut = true;
             break;
         }
-        const bool stopPending = options.stopSignal != 0 && !stopSent;
+        const bool stopPending = options.stopWhen && !stopSent;
         int ready =
             poll(fds, count,
                  static_cast<int>(std::min<long long>(left.count(), stopPending ? 10 : 1000)));

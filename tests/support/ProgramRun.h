@@ -33,11 +33,16 @@ struct ProgramOptions {
     // it. Without the privilege for a network namespace it makes a user
     // namespace for it, with its own user and group ids mapped to themselves.
     bool ownNetwork = false;
-    // Once `stopWhen` holds (asked every 10 ms while the child runs), the
-    // child is sent `stopSignal`, once: a run stopped at a moment the test
-    // chooses, as a scheduler stops a job on its time limit.
+    // A signal for the child, which gets it at its default action and not
+    // held back whatever the test process was started with, as a job that a
+    // scheduler stops on its time limit. Once `stopWhen` holds (asked every
+    // 10 ms while the child runs), the child is sent it, once.
     int stopSignal = 0;
     std::function<bool()> stopWhen;
+    // Called with the child's pid before the child runs the program, so that
+    // the test can have the signal sent at a moment of the run that polling
+    // cannot catch (the database server sends it at a request).
+    std::function<void(int pid)> started;
 };
 
 // Runs `path` with `args` (argv[0] is `path` itself) and waits for it to end,

@@ -265,6 +265,19 @@ void TestServer::CloseConnectionMidReply(const std::string& collection) {
     Call(R"({"cmd": "cutreply", "collection": )" + JsonString(collection) + "}");
 }
 
+void TestServer::SignalAtNextInsert(int pid, int signal) {
+    Call(R"({"cmd": "signalatinsert", "pid": )" + std::to_string(pid) + R"(, "signal": )" +
+         std::to_string(signal) + "}");
+}
+
+void TestServer::CloseConnectionMidInsert(int bytes) {
+    Call(R"({"cmd": "cutinsert", "bytes": )" + std::to_string(bytes) + "}");
+}
+
+void TestServer::DelayReadingNextInsert(double seconds) {
+    Call(R"({"cmd": "delayinsert", "seconds": )" + std::to_string(seconds) + "}");
+}
+
 void TestServer::DelayNextReply(const std::string& collection, double seconds) {
     Call(R"({"cmd": "delayreply", "collection": )" + JsonString(collection) + R"(, "seconds": )" +
          std::to_string(seconds) + "}");

@@ -43,8 +43,9 @@ public:
 
     // Drops every collection of every database, clears the connection counters
     // (open connections stay open and counted), the request log, every
-    // pending fault and the refusal of legacy opcodes, and opens the data port
-    // if it was stopped or stopped accepting.
+    // pending fault and the refusal of legacy opcodes, gives new connections
+    // socket buffers of the usual size, and opens the data port if it was
+    // stopped or stopped accepting.
     void Reset();
 
     // Appends documents to "kelden.<collection>"; a collection name holding a
@@ -157,6 +158,17 @@ public:
     // first `batches` get-mores (every one when negative) are answered
     // without documents; the get-mores after them go on where it stood.
     void StallCursor(const std::string& collection, int batches);
+
+    // Faults met by the next insert once its 16-byte header has come, before
+    // the rest of it is read. Until Reset, connections made after the call
+    // get socket buffers so small (16 kB each way) that an insert of 100 kB
+    // cannot sit whole in them: the client's send blocks until the server
+    // reads on. The process `pid` is sent `signal`, then the insert is
+    // served / `bytes` more bytes of it are read, then the connection is
+    // closed / the rest of it is read only after `seconds`.
+    void SignalAtNextInsert(int pid, int signal);
+    void CloseConnectionMidInsert(int bytes);
+    void DelayReadingNextInsert(double seconds);
 
     TestServer(const TestServer&) = delete;
     TestServer& operator=(const TestServer&) = delete;

@@ -12,13 +12,14 @@
 // sender, naming both files by absolute native paths.
 //
 // It succeeds whole or throws ReportFailure, and then the mail sender is not
-// woken and, up to the moment the mail task's insert is sent, no task is
+// woken and, until the mail task's insert has been sent whole, no task is
 // stored, no file of the run is left behind and the file at filePath is as
 // it was: a given file is written beside its path and put in place once
-// complete. From that moment the task may be stored and its report and body
-// stay, the report put in place; a failure after it says so (the task's
-// check that fails: the task may have been stored; a report that cannot be
-// put in place, or a sender that cannot be woken: the task is stored).
+// complete (an insert that did not leave whole: the task was not stored).
+// From that moment the task may be stored and its report and body stay, the
+// report put in place; a failure after it says so (the task's check that
+// fails: the task may have been stored; a report that cannot be put in
+// place, or a sender that cannot be woken: the task is stored).
 // Failures: databaseFailure, passed in by a builder that found the database
 // unreachable at the start of its run (then no file is written at all; on
 // the console the empty report is still shown); a report path the mail task
