@@ -3,9 +3,10 @@
 #include <poll.h>
 #include <sys/socket.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
+
+#include "platform/SocketWait.h"
 
 namespace PLATFORM {
 
@@ -26,22 +27,6 @@ SocketReceipt Receive(int socket, char* into, std::size_t size, int flags) {
     }
 }
 
-// Waits until socket can be read (or has failed, which the next recv
-// tells) by deadline; false when the deadline passed first.
-bool WaitReadable(int socket, Clock::time_point deadline) {
-    for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
-        if (left <= 0) return false;
-        pollfd wanted{socket, POLLIN, 0};
-        // Rounded up, so that a wait never ends just short of the deadline.
-        const auto milliseconds = std::min<std::int64_t>((left + 999) / 1000, 1 << 30);
-        const int ready = ::poll(&wanted, 1, static_cast<int>(milliseconds));
-        if (ready > 0) return true;
-        if (ready < 0 && errno != EINTR) return true;
-    }
-}
-
 }  // namespace
 
 SocketReceipt ReceiveWaiting(int socket, char* into, std::size_t size) {
@@ -53,7 +38,7 @@ SocketReceipt ReceiveArrived(int socket, char* into, std::size_t size, std::int6
     for (;;) {
         const SocketReceipt receipt = Receive(socket, into, size, MSG_DONTWAIT);
         if (receipt.status != SocketReceipt::Status::TimedOut) return receipt;
-        if (!WaitReadable(socket, deadline)) return receipt;
+        if (!WaitForSocket(socket, POLLIN, deadline)) return receipt;
     }
 }
 
