@@ -19,6 +19,10 @@ A program forked from the benchmark's interpreter would start with the
 interpreter's resident size as its peak; every client is started through
 peaklauncher (bench/PeakLauncher.cpp), a small process that reports the
 client's own figures.
+
+With --counter (bench/AllocationCounter.cpp), each client runs once more
+on each seed, untimed, with the counter preloaded, for its heap allocations
+per row.
 """
 
 import argparse
@@ -151,7 +155,7 @@ def socket_count(pid):
 class Run:
     """One client run through launcher (peaklauncher): cpu = (user, system)
     seconds, rss = peak resident KiB, connections = the most sockets seen
-    open at once."""
+    open at once; allocations is set by measure_seed."""
 
     def __init__(self, launcher, argv):
         child = subprocess.Popen([launcher] + argv, stdout=subprocess.PIPE,
@@ -175,6 +179,7 @@ class Run:
         self.cpu = (float(ended[1]), float(ended[2]))
         self.rss = int(ended[3])
         self.connections = most
+        self.allocations = None
 
     def total(self):
         return sum(self.cpu)
@@ -207,11 +212,21 @@ def hotel_and_log_seed(generator, option, count, mailboxes, work):
     return path
 
 
-def measure_seed(launcher, program, floor, seed, count, repeat, work, before=None):
+def allocation_count(counter, argv, work):
+    """The heap allocations of one run of argv with counter preloaded."""
+    count_file = os.path.join(work, "allocations")
+    env = dict(os.environ, LD_PRELOAD=counter, QX_ALLOCATION_COUNT=count_file)
+    subprocess.run(argv, env=env, stdout=subprocess.DEVNULL, check=True)
+    with open(count_file) as f:
+        return int(f.read())
+
+
+def measure_seed(launcher, program, floor, seed, count, repeat, work, before=None, counter=None):
     """Serves seed, runs the floor and the program (and the earlier build
     before, when given) over it repeat times in turn, checks on the first
     turn that all sent the same queries, and returns (floor Run, program
-    Run, report rows, before Run or None)."""
+    Run, report rows, before Run or None). With counter, the program and
+    before Runs carry the heap allocations of one more run (allocations)."""
     name = os.path.basename(program)
     floor_runs, program_runs, before_runs = [], [], []
     # A relative report path: one beginning with "/" would be taken for an
@@ -236,9 +251,24 @@ def measure_seed(launcher, program, floor, seed, count, repeat, work, before=Non
                 runs.append(Run(launcher, [client, "-hours", "24", "~file", report]))
                 if turn == 0:
                     server.requests_since_last(program_log, floor_log)
-    with open(report, "rb") as f:
-        rows = sum(1 for _ in f) - 1
-    return least(floor_runs), least(program_runs), rows, least(before_runs) if before else None
+        with open(report, "rb") as f:
+            rows = sum(1 for _ in f) - 1
+        best = least(program_runs)
+        best_before = least(before_runs) if before else None
+        if counter:
+            best.allocations = allocation_count(counter, [program, "-hours", "24", "~file", report],
+                                                work)
+            if before:
+                best_before.allocations = allocation_count(
+                    counter, [before, "-hours", "24", "~file", report], work)
+    return least(floor_runs), best, rows, best_before
+
+
+def per_unit_allocations(run, base, units):
+    """The growth of run's heap allocations over base's, per unit, as text."""
+    if run.allocations is None:
+        return ""
+    return " %10.1f" % ((run.allocations - base.allocations) / float(units))
 
 
 def print_figures(label, unit, counts, measure, units_of):
@@ -246,17 +276,21 @@ def print_figures(label, unit, counts, measure, units_of):
     measure(count) gives measure_seed's result, units_of(count, rows) the
     number of units to divide the growth by (None when rows is wrong)."""
     base_floor, base, _, base_before = measure(0)
-    print("empty window: cpu %.3f s (floor %.3f s, ratio %.2f), peak rss %.1f MiB, connections %d"
+    counted = base.allocations is not None
+    print("empty window: cpu %.3f s (floor %.3f s, ratio %.2f), peak rss %.1f MiB, connections %d%s"
           % (base.total(), base_floor.total(), base.total() / base_floor.total(),
-             base.rss / 1024.0, base.connections))
+             base.rss / 1024.0, base.connections,
+             ", allocations %d" % base.allocations if counted else ""))
     if base_before:
-        print("before: empty window cpu %.3f s (ratio %.2f), peak rss %.1f MiB"
+        print("before: empty window cpu %.3f s (ratio %.2f), peak rss %.1f MiB%s"
               % (base_before.total(), base_before.total() / base_floor.total(),
-                 base_before.rss / 1024.0))
-    print("%10s %8s %8s %8s %6s %10s %10s %10s %10s %6s%s" % (
+                 base_before.rss / 1024.0,
+                 ", allocations %d" % base_before.allocations if counted else ""))
+    allocs = " %10s" % ("allocs/" + unit) if counted else ""
+    print("%10s %8s %8s %8s %6s %10s %10s %10s %10s %6s%s%s" % (
         label, "rows", "cpu s", "floor s", "ratio", "us/" + unit, "user us",
-        "system us", "KiB/" + unit, "conns",
-        " %8s %6s %10s" % ("before s", "ratio", "KiB/" + unit) if base_before else ""))
+        "system us", "KiB/" + unit, "conns", allocs,
+        " %8s %6s %10s%s" % ("before s", "ratio", "KiB/" + unit, allocs) if base_before else ""))
     for n in counts:
         floor, run, rows, before = measure(n)
         units = units_of(n, rows)
@@ -264,19 +298,20 @@ def print_figures(label, unit, counts, measure, units_of):
             raise SystemExit("%d %s: unexpected row count %d" % (n, label, rows))
         user = (run.cpu[0] - base.cpu[0]) * 1e6 / units
         system = (run.cpu[1] - base.cpu[1]) * 1e6 / units
-        print("%10d %8d %8.3f %8.3f %6.2f %10.2f %10.2f %10.2f %10.3f %6d%s"
+        print("%10d %8d %8.3f %8.3f %6.2f %10.2f %10.2f %10.2f %10.3f %6d%s%s"
               % (n, rows, run.total(), floor.total(), run.total() / floor.total(),
                  user + system, user, system, (run.rss - base.rss) / float(units),
-                 run.connections,
-                 " %8.3f %6.2f %10.3f" % (before.total(), before.total() / floor.total(),
-                                          (before.rss - base_before.rss) / float(units))
+                 run.connections, per_unit_allocations(run, base, units),
+                 " %8.3f %6.2f %10.3f%s" % (before.total(), before.total() / floor.total(),
+                                            (before.rss - base_before.rss) / float(units),
+                                            per_unit_allocations(before, base_before, units))
                  if before else ""))
         sys.stdout.flush()
 
 
 def bench_main(doc, count_option, unit, default_counts, default_mailboxes, make_seed, units_of):
     """The benchmarks' common command line: --program, --floor, --launcher, the counts
-    (a comma list, --<count_option>), --mailboxes and --repeat;
+    (a comma list, --<count_option>), --mailboxes, --repeat, --before and --counter;
     make_seed(count, mailboxes, work) writes the seed file of one count in
     the temporary directory work and returns its path."""
     parser = argparse.ArgumentParser(description=doc.splitlines()[0])
@@ -287,11 +322,13 @@ def bench_main(doc, count_option, unit, default_counts, default_mailboxes, make_
     parser.add_argument("--mailboxes", type=int, default=default_mailboxes)
     parser.add_argument("--repeat", type=int, default=3)
     parser.add_argument("--before", help="an earlier build of the program, measured alongside")
+    parser.add_argument("--counter", help="the allocationcounter library, to count allocations")
     args = parser.parse_args()
     program = os.path.abspath(args.program)
     floor = os.path.abspath(args.floor)
     launcher = os.path.abspath(args.launcher)
     before = os.path.abspath(args.before) if args.before else None
+    counter = os.path.abspath(args.counter) if args.counter else None
     counts = [int(n) for n in getattr(args, count_option).split(",") if n]
     name = os.path.basename(program)
     with tempfile.TemporaryDirectory(prefix=name + "-bench-") as work:
@@ -300,6 +337,6 @@ def bench_main(doc, count_option, unit, default_counts, default_mailboxes, make_
         def measure(n):
             seed = make_seed(n, args.mailboxes, work)
             return measure_seed(launcher, program, floor, seed, n, max(1, args.repeat), work,
-                                before)
+                                before, counter)
 
         print_figures(count_option, unit, counts, measure, units_of)

@@ -16,5 +16,9 @@ namespace DBACCESS {
 //                   YYYYMMDDHHMMSSmmm (empty outside the years 1601-9999)
 //   anything else   empty (null, binary, regular expression, code, ...)
 std::string ElementText(const Poco::MongoDB::Element& element);
+// The same text written over text, whose room is used again where the text
+// is made here (all but strings, whose value the library hands out as a
+// copy of its own).
+void ElementText(const Poco::MongoDB::Element& element, std::string& text);
 
 }  // namespace DBACCESS

@@ -1,6 +1,8 @@
 #include "dbaccess/MongoDBBase.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <deque>
 #include <string_view>
 #include <utility>
 
@@ -24,29 +26,68 @@ const int kArrayType = Poco::MongoDB::ElementTraits<Poco::MongoDB::Array::Ptr>::
 const int kStringType = Poco::MongoDB::ElementTraits<std::string>::TypeId;
 const int kObjectIdType = Poco::MongoDB::ElementTraits<Poco::MongoDB::ObjectId::Ptr>::TypeId;
 
-// Calls visit(name, element) for each element of document in order, through
-// the library's public interface: the names in order, each element by its
-// name. A name that occurs twice is visited once, with its first element:
-// the one the lookup by name gives, and a record's hooks never see one name
-// twice (an address list loaded twice, a field set and reset). The lookup
-// is a linear search, so the walk grows with the square of the element
-// count: nothing for a record's few dozen, seconds for tens of thousands.
-// Elements whose name wanted(name) refuses are passed over unread.
+// What a walk of one document works in: its element names, the elements
+// met so far and the text of the element at hand. A walk at each nesting
+// depth has its own, kept by the thread from document to document, so that
+// the walk of a document makes no heap blocks of its own once these have
+// grown to the largest document seen.
+struct WalkScratch {
+    std::vector<std::string> names;
+    std::vector<const Poco::MongoDB::Element*> seen;
+    std::string text;
+};
+
+// Lends the scratch of the next nesting depth for the lifetime of the lease.
+// A hook may start a walk of its own (a sub-document, an array's entries),
+// which takes the depth below.
+class ScratchLease {
+public:
+    ScratchLease() {
+        if (depth_ == pool_.size()) pool_.emplace_back();
+        scratch_ = &pool_[depth_++];
+    }
+    ~ScratchLease() { --depth_; }
+    ScratchLease(const ScratchLease&) = delete;
+    ScratchLease& operator=(const ScratchLease&) = delete;
+
+    WalkScratch& operator*() const { return *scratch_; }
+
+private:
+    // A deque keeps the scratch of the walks under way in place as it grows.
+    static thread_local std::deque<WalkScratch> pool_;
+    static thread_local std::size_t depth_;
+    WalkScratch* scratch_;
+};
+
+thread_local std::deque<WalkScratch> ScratchLease::pool_;
+thread_local std::size_t ScratchLease::depth_ = 0;
+
+// Calls visit(name, element, text) for each element of document in order,
+// through the library's public interface: the names in order, each element
+// by its name; text is the scratch room for the element's text. A name that
+// occurs twice is visited once, with its first element: the one the lookup
+// by name gives, and a record's hooks never see one name twice (an address
+// list loaded twice, a field set and reset), wherever the repeat stands. The
+// lookup is a linear search, so the walk grows with the square of the
+// element count. Elements whose name wanted(name) refuses are passed over
+// unread.
 template <typename Wanted, typename Visit>
 void ForEachElement(const Poco::MongoDB::Document::Ptr& document, Wanted wanted, Visit visit) {
-    std::vector<std::string> names;
-    names.reserve(document->size());  // elementNames appends one by one
-    document->elementNames(names);
-    // A name met before gives the element it gave then: the elements seen
-    // are compared, not the names.
-    std::vector<const Poco::MongoDB::Element*> seen;
-    seen.reserve(names.size());
-    for (const std::string& name : names) {
+    const ScratchLease lease;
+    WalkScratch& scratch = *lease;
+    scratch.names.clear();
+    scratch.seen.clear();
+    document->elementNames(scratch.names);
+    for (const std::string& name : scratch.names) {
         if (!wanted(name)) continue;
         const Poco::MongoDB::Element::Ptr element = document->get(name);
-        if (std::find(seen.begin(), seen.end(), element.get()) != seen.end()) continue;
-        seen.push_back(element.get());
-        visit(name, *element);
+        // A name met before gives the element it gave then: the elements
+        // seen are compared, not the names.
+        if (std::find(scratch.seen.begin(), scratch.seen.end(), element.get()) !=
+            scratch.seen.end())
+            continue;
+        scratch.seen.push_back(element.get());
+        visit(name, *element, scratch.text);
     }
 }
 
@@ -59,10 +100,6 @@ T ValueOf(const Poco::MongoDB::Element& element) {
 // The compact text of an array that no hook took.
 std::string ArrayText(const Poco::MongoDB::Array::Ptr& array) {
     return array.isNull() ? std::string() : array->toString(0);
-}
-
-void Merge(DocumentFields& into, const DocumentFields& from) {
-    for (const auto& entry : from) into.emplace(entry.first, entry.second);
 }
 
 }  // namespace
@@ -175,41 +212,40 @@ DocumentFields MongoDBBase::WalkDocument(const Poco::MongoDB::Document::Ptr& doc
     const auto wanted = [this, &prefix](const std::string& name) {
         return !prefix.empty() || ReadsElement(name);
     };
-    ForEachElement(document, wanted,
-                   [this, &fields, &prefix, &policy](const std::string& name,
-                                                     const Poco::MongoDB::Element& element) {
-                       const int type = element.type();
-                       std::string text;
-                       if (type == kDocumentType) {
-                           // The nested walk names its elements after this one only.
-                           const Poco::MongoDB::Document::Ptr sub =
-                               ValueOf<Poco::MongoDB::Document::Ptr>(element);
-                           if (OnDocument(name, sub) && !sub.isNull())
-                               Merge(fields, WalkDocument(sub, name, kSubDocumentRead));
-                           return;
-                       }
-                       if (type == kArrayType) {
-                           const Poco::MongoDB::Array::Ptr array =
-                               ValueOf<Poco::MongoDB::Array::Ptr>(element);
-                           if (!OnArray(name, array)) return;
-                           if (policy.flattenArrays) {
-                               if (!array.isNull()) Merge(fields, ParseArray(array, name));
-                               return;
-                           }
-                           text = ArrayText(array);
-                       } else {
-                           text = ElementText(element);
-                           if (name == kIdName && (type == kObjectIdType ||
-                                                   (policy.stringIds && type == kStringType))) {
-                               idKind_ = type == kObjectIdType ? kIdObjectId : kIdString;
-                               idText_ = text;
-                           }
-                       }
-                       if (SetField(name, text)) {
-                           const std::string fullName = prefix.empty() ? name : prefix + "." + name;
-                           KeepField(fields, DocumentField(type, fullName, text));
-                       }
-                   });
+    ForEachElement(
+        document, wanted,
+        [this, &fields, &prefix, &policy](
+            const std::string& name, const Poco::MongoDB::Element& element, std::string& text) {
+            const int type = element.type();
+            if (type == kDocumentType) {
+                // The nested walk names its elements after this one only.
+                const Poco::MongoDB::Document::Ptr sub =
+                    ValueOf<Poco::MongoDB::Document::Ptr>(element);
+                if (OnDocument(name, sub) && !sub.isNull())
+                    fields.merge(WalkDocument(sub, name, kSubDocumentRead));
+                return;
+            }
+            if (type == kArrayType) {
+                const Poco::MongoDB::Array::Ptr array = ValueOf<Poco::MongoDB::Array::Ptr>(element);
+                if (!OnArray(name, array)) return;
+                if (policy.flattenArrays) {
+                    if (!array.isNull()) fields.merge(ParseArray(array, name));
+                    return;
+                }
+                text = ArrayText(array);
+            } else {
+                ElementText(element, text);
+                if (name == kIdName &&
+                    (type == kObjectIdType || (policy.stringIds && type == kStringType))) {
+                    idKind_ = type == kObjectIdType ? kIdObjectId : kIdString;
+                    idText_ = text;
+                }
+            }
+            if (SetField(name, text)) {
+                const std::string fullName = prefix.empty() ? name : prefix + "." + name;
+                KeepField(fields, DocumentField(type, fullName, text));
+            }
+        });
     return fields;
 }
 
@@ -223,7 +259,7 @@ DocumentFields MongoDBBase::ParseArray(Poco::MongoDB::Array::Ptr array, const st
         if (element->type() == kDocumentType) {
             const Poco::MongoDB::Document::Ptr sub =
                 ValueOf<Poco::MongoDB::Document::Ptr>(*element);
-            if (!sub.isNull()) Merge(fields, ParseSubDocument(sub, name));
+            if (!sub.isNull()) fields.merge(ParseSubDocument(sub, name));
         } else if (element->type() == kStringType) {
             fields.emplace(name, DocumentField(kStringType, name, ElementText(*element)));
         }

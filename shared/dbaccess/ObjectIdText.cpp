@@ -23,6 +23,12 @@ Poco::MongoDB::ObjectId::Ptr MakeObjectId(const std::string& text) {
 }
 
 std::string ObjectIdText(const Poco::MongoDB::ObjectId::Ptr& id) {
+    std::string text;
+    ObjectIdText(id, text);
+    return text;
+}
+
+void ObjectIdText(const Poco::MongoDB::ObjectId::Ptr& id, std::string& text) {
     // The bytes are reached the one public way, by writing the id as BSON;
     // toString formats each byte on its own. The stream costs more to build
     // than the write (some 3% of a guest activity report's instructions when
@@ -38,11 +44,9 @@ std::string ObjectIdText(const Poco::MongoDB::ObjectId::Ptr& id) {
     // The library writes an id only from a modifiable pointer.
     Poco::MongoDB::ObjectId::Ptr written = id;
     Poco::MongoDB::BSONWriter(out.writer).write(written);
-    std::string text;
-    text.reserve(2 * sizeof out.bytes);
+    text.clear();
     for (const char byte : out.bytes)
         PLATFORM::AppendHexByte(text, static_cast<unsigned char>(byte));
-    return text;
 }
 
 }  // namespace DBACCESS

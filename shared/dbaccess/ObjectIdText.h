@@ -17,5 +17,7 @@ Poco::MongoDB::ObjectId::Ptr MakeObjectId(const std::string& text);
 
 // The id as 24 lowercase hexadecimal digits, as id.toString() gives it.
 std::string ObjectIdText(const Poco::MongoDB::ObjectId::Ptr& id);
+// The same digits written over text, whose room is used again.
+void ObjectIdText(const Poco::MongoDB::ObjectId::Ptr& id, std::string& text);
 
 }  // namespace DBACCESS

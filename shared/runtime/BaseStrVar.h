@@ -78,9 +78,10 @@ public:
         return value;
     }
 
-    // Set(text) with the text taken whole, blanks included.
+    // Set(text) with the text taken whole, blanks included, without the
+    // copy of the value that Set returns.
     BaseStrVar& FromString(const std::string& text) {
-        Set(text);
+        if (!readOnly) Store(text);
         return *this;
     }
 

@@ -8,7 +8,7 @@ std::string DTMFStrModifier::Apply(const std::string& newText, const std::string
                                    bool& changed) const {
     // Built once: KeepOnly takes the set as a string.
     static const std::string kept(kDTMFCharacters);
-    return StrModifier::Apply(KeepOnly(newText, kept), currentText, changed);
+    return ApplyRule(KeepOnly(newText, kept), currentText, changed);
 }
 
 }  // namespace CORVANE

@@ -11,8 +11,8 @@ std::string FilenameStrModifier::Apply(const std::string& newText, const std::st
     // The backslash itself is no file-name character and goes with the filter.
     const std::string::size_type lastBackslash = newText.rfind('\\');
     if (lastBackslash == std::string::npos)
-        return StrModifier::Apply(KeepOnly(newText, kept), currentText, changed);
-    return StrModifier::Apply(KeepOnly(newText.substr(lastBackslash), kept), currentText, changed);
+        return ApplyRule(KeepOnly(newText, kept), currentText, changed);
+    return ApplyRule(KeepOnly(newText.substr(lastBackslash), kept), currentText, changed);
 }
 
 }  // namespace CORVANE

@@ -8,7 +8,7 @@ std::string FilepathStrModifier::Apply(const std::string& newText, const std::st
                                        bool& changed) const {
     // Built once: KeepOnly takes the set as a string.
     static const std::string kept(kFilepathCharacters);
-    return StrModifier::Apply(KeepOnly(newText, kept), currentText, changed);
+    return ApplyRule(KeepOnly(newText, kept), currentText, changed);
 }
 
 }  // namespace CORVANE

@@ -8,7 +8,7 @@ std::string NumberStrModifier::Apply(const std::string& newText, const std::stri
                                      bool& changed) const {
     // Built once: KeepOnly takes the set as a string.
     static const std::string kept(kNumberCharacters);
-    return StrModifier::Apply(KeepOnly(newText, kept), currentText, changed);
+    return ApplyRule(KeepOnly(newText, kept), currentText, changed);
 }
 
 }  // namespace CORVANE

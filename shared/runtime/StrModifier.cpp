@@ -1,5 +1,6 @@
 #include "runtime/StrModifier.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -11,13 +12,12 @@ namespace CORVANE {
 
 namespace {
 
-// The bytes of text that are in set (member true) or outside it (member
-// false), in order.
-std::string Select(const std::string& text, const ByteSet& set, bool member) {
+// The bytes of text that are in set, in order.
+std::string Select(const std::string& text, const ByteSet& set) {
     std::string kept;
     kept.reserve(text.size());
     for (char c : text) {
-        if (set.Contains(c) == member) kept.push_back(c);
+        if (set.Contains(c)) kept.push_back(c);
     }
     return kept;
 }
@@ -76,17 +76,27 @@ void StrModifier::Reset() {
 
 std::string StrModifier::Apply(const std::string& newText, const std::string& currentText,
                                bool& changed) const {
+    return ApplyRule(newText, currentText, changed);
+}
+
+std::string StrModifier::ApplyRule(std::string text, const std::string& currentText,
+                                   bool& changed) const {
     changed = false;
-    if (newText == currentText) return newText;
-    if (newText.empty()) {
+    if (text == currentText) return text;
+    if (text.empty()) {
         if (minLength == 0 || maxLength == 0) {
             changed = true;
-            return newText;
+            return text;
         }
         return currentText;
     }
 
-    std::string text = removeSet.empty() ? newText : Select(newText, ByteSet(removeSet), false);
+    if (!removeSet.empty()) {
+        const ByteSet removed(removeSet);
+        text.erase(std::remove_if(text.begin(), text.end(),
+                                  [&removed](char c) { return removed.Contains(c); }),
+                   text.end());
+    }
     if (!allowedSet.empty() && !AllBytes(text, ByteSet(allowedSet), true)) return currentText;
     if (!rejectSet.empty() && !AllBytes(text, ByteSet(rejectSet), false)) return currentText;
     if (maxLength != 0) {
@@ -119,7 +129,7 @@ std::string StrModifier::KeepOnly(const std::string& text, const std::string& ke
     // Most proposals hold nothing to delete: a plain copy is cheaper than a
     // byte-by-byte rebuild.
     const ByteSet& set = KeepTable(keepSet);
-    return AllBytes(text, set, true) ? text : Select(text, set, true);
+    return AllBytes(text, set, true) ? text : Select(text, set);
 }
 
 std::string StrModifier::XmlEscape(const std::string& text) const {

@@ -49,6 +49,12 @@ public:
     std::size_t minLength;   // shorter texts are refused, only when maxLength != 0
     std::string removeSet;   // deleted from every proposal first
     std::string allowedSet;  // when not empty, a text holding anything else is refused
+
+protected:
+    // The base class's Apply on a proposal handed over whole: a derived
+    // Apply gives it the text that its KeepOnly made, which is then filtered
+    // and cut in place instead of being copied once more.
+    std::string ApplyRule(std::string text, const std::string& currentText, bool& changed) const;
 };
 
 }  // namespace CORVANE

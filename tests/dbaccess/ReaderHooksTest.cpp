@@ -206,6 +206,24 @@ TEST(ReaderHooksTest, DuplicateNamesAreReadOnceWithTheirFirstElement) {
     EXPECT_EQ(results[0].at("sub.y").value.Get(), "1");
 }
 
+TEST(ReaderHooksTest, ANameRepeatedAfterOtherElementsIsReadOnce) {
+    // {x: "first", y: "1", x: "second"}: the repeat is not the next element.
+    Document::Ptr document = new Document;
+    document->add("x", std::string("first")).add("y", std::string("1"));
+    document->add("x", std::string("second"));
+
+    ProbeRecord record;
+    record.ParseDocuments({document});
+    EXPECT_EQ(record.fieldCalls, (Calls{{"x", "first"}, {"y", "1"}}));
+    EXPECT_EQ(record.UndeclaredFields().at("x").value.Get(), "first");
+
+    ProbeRecord search;
+    const auto results = search.ParseSearchResults({document});
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(search.fieldCalls, (Calls{{"x", "first"}, {"y", "1"}}));
+    EXPECT_EQ(results[0].at("x").value.Get(), "first");
+}
+
 TEST(ReaderHooksTest, ArraysInSearchResultsKeepOnlyStringsAndSubDocuments) {
     Array::Ptr mixed = new Array;
     mixed->add("0", 5);

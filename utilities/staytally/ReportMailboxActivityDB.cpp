@@ -1,5 +1,6 @@
 #include "staytally/ReportMailboxActivityDB.h"
 
+#include <cstdint>
 #include <string_view>
 
 #include "dbaccess/FieldLoading.h"
@@ -9,6 +10,26 @@
 #include "runtime/TimeText.h"
 
 namespace DBACCESS {
+
+namespace {
+
+constexpr std::uint64_t kTicksPerMillisecond = 10000;  // of the DateTime scale
+
+// The local time now as a time stamp text. Records are cleared many to a
+// millisecond, and the text changes once a millisecond: it is formatted
+// again only when the millisecond has moved on.
+const std::string& NowText() {
+    thread_local std::uint64_t shown = ~std::uint64_t{0};
+    thread_local std::string text;
+    const DateTime now = DateTime::Now();
+    if (now.value / kTicksPerMillisecond != shown) {
+        text = FormatDbTimestamp(now);
+        shown = now.value / kTicksPerMillisecond;
+    }
+    return text;
+}
+
+}  // namespace
 
 ReportMailboxActivityDB::ReportMailboxActivityDB()
     : MongoDBBase("reportmbactivity"),
@@ -41,8 +62,7 @@ void ReportMailboxActivityDB::Clear() {
     id.clear();
     ResetFields(activity, line, mailbox, method, number, result, timestamp, detail, msgtofrom,
                 msgcreatedby, msgfile, msgenvelope, uniqueid, expiration, username);
-
-    timestamp.FromString(FormatDbTimestamp(DateTime::Now()));
+    timestamp.FromString(NowText());
 }
 
 bool ReportMailboxActivityDB::SetField(const std::string& name, const std::string& text) {
