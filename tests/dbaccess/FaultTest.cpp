@@ -274,6 +274,8 @@ TEST_F(FaultTest, CursorThatNeverEndsEndsTheSearch) {
     Server().Seed("activity", documents + "]");
     MongoDBSearch search("activity");
     ASSERT_EQ(search.Find("n", {"n"}).size(), 150u);
+    const std::size_t idle = IdleConnections();
+    ASSERT_GE(idle, 1u) << "the search gave its connection back";
 
     const std::size_t getMores = RequestsOf("getmore").size();
     Server().NeverEndCursor("activity");
@@ -283,6 +285,9 @@ TEST_F(FaultTest, CursorThatNeverEndsEndsTheSearch) {
               "a second time");
     EXPECT_LT(SecondsSince(start), 5.0);
     EXPECT_FALSE(search.IsConnected());
+    // Raised with the rest of the cursor on the server: the connection is
+    // closed, not given back.
+    EXPECT_EQ(IdleConnections(), idle - 1);
     // The second get-more went round to the first documents.
     EXPECT_EQ(RequestsOf("getmore").size() - getMores, 2u);
 }
