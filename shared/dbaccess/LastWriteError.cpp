@@ -11,8 +11,8 @@
 
 namespace DBACCESS {
 
-std::string LastWriteError(GuardedConnection& connection, const std::string& database,
-                           const std::string& context) {
+PLATFORM::Status LastWriteError(GuardedConnection& connection, const std::string& database,
+                                const std::string& context) {
     Poco::SharedPtr<Poco::MongoDB::QueryRequest> command =
         Poco::MongoDB::Database(database).createCommand();
     command->setNumberToReturn(1);
@@ -28,15 +28,17 @@ std::string LastWriteError(GuardedConnection& connection, const std::string& dat
     const std::string unconfirmed = "the write was not confirmed: ";
     int code = 0;
     const PLATFORM::Status refusal = ReplyRefusal(reply, connection.LastReplyFlags(), code);
-    if (!refusal.IsOk()) return unconfirmed + refusal.Message();
-    if (reply.documents().empty()) return unconfirmed + "getLastError gave no answer";
+    if (!refusal.IsOk()) return refusal.Within("the write was not confirmed");
+    if (reply.documents().empty())
+        return PLATFORM::Status::Failure(unconfirmed + "getLastError gave no answer");
     const Poco::MongoDB::Document& answer = *reply.documents().front();
     const Poco::MongoDB::Element::Ptr ok = answer.get("ok");
     if (ok.isNull() || ElementText(*ok) != "1")
-        return unconfirmed + ServerErrorText(answer, "errmsg", code);
+        return PLATFORM::Status::Failure(unconfirmed + ServerErrorText(answer, "errmsg", code));
     // "err" is null after a write that succeeded.
     const Poco::MongoDB::Element::Ptr err = answer.get("err");
-    return err.isNull() ? std::string() : ElementText(*err);
+    const std::string error = err.isNull() ? std::string() : ElementText(*err);
+    return error.empty() ? PLATFORM::Status() : PLATFORM::Status::Failure(error);
 }
 
 }  // namespace DBACCESS

@@ -1,7 +1,6 @@
 #include "dbaccess/PostwickPost.h"
 
 #include <cerrno>
-#include <cstring>
 #include <map>
 
 #include "Poco/String.h"
@@ -50,7 +49,7 @@ bool PostwickPost::SetField(const std::string& name, const std::string& text) {
 int PostwickPost::Write(std::string& errorText) {
     const int result = Store(errorText);
     if (result == 0) {
-        errorText = WakeSender();
+        errorText = WakeSender().Message();
     }
     return result;
 }
@@ -88,14 +87,12 @@ int PostwickPost::Store(std::string& errorText, const std::function<void()>& sen
     return RealWrite(errorText, mailFields, {}, sent);
 }
 
-std::string PostwickPost::WakeSender() {
+PLATFORM::Status PostwickPost::WakeSender() {
     if (sendQueue_.Handle() == nullptr) {
-        return std::string();
+        return PLATFORM::Status();
     }
-    const PLATFORM::Status released = sendQueue_.Handle()->Release(1);
-    return released.IsOk() ? std::string()
-                           : std::string("cannot release the mail sender's semaphore ") +
-                                 kSendQueue + ": " + released.Message();
+    return sendQueue_.Handle()->Release(1).Within(
+        std::string("cannot release the mail sender's semaphore ") + kSendQueue);
 }
 
 }  // namespace LIBMTA

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dbaccess/TaskDB.h"
+#include "platform/Status.h"
 #include "runtime/BaseStrVar.h"
 #include "runtime/Semaphore.h"
 #include "runtime/ValueVar.h"
@@ -39,9 +40,9 @@ public:
     int Store(std::string& errorText, const std::function<void()>& sent = nullptr);
 
     // Releases the semaphore that Store opened once, which wakes the mail
-    // sender; nothing when there was none. Why the release failed (the
-    // semaphore at its maximum count, or damaged), or empty.
-    std::string WakeSender();
+    // sender; nothing when there was none. Fails when the release does (the
+    // semaphore at its maximum count, or damaged).
+    PLATFORM::Status WakeSender();
 
     // Whether the task, given text in field, would send it exactly as given:
     // the field's character rule keeps every byte and the write's trimming

@@ -171,10 +171,10 @@ int TaskDB::RealWrite(
             // The request went out whole: whatever its check says, or
             // fails to say, the server may well have stored it.
             try {
-                const std::string checkFailure = LastWriteError(
+                const PLATFORM::Status checked = LastWriteError(
                     connection, DatabaseName, "getLastError after the write to " + fullName);
-                if (!checkFailure.empty()) {
-                    errorText = checkFailure + kMayBeStored;
+                if (!checked.IsOk()) {
+                    errorText = checked.Message() + kMayBeStored;
                 }
             } catch (const Poco::Exception& e) {
                 errorText = e.displayText() + kMayBeStored;

@@ -257,7 +257,7 @@ TEST_F(FaultTest, RepliesAnswerTheLastRequestSent) {
         Poco::SharedPtr<Poco::MongoDB::InsertRequest> insert = database.createInsertRequest("x");
         insert->addNewDocument().add("n", round);
         connection.sendRequest(*insert);
-        EXPECT_EQ(DBACCESS::LastWriteError(connection, "kelden", "checking the write"), "");
+        EXPECT_TRUE(DBACCESS::LastWriteError(connection, "kelden", "checking the write").IsOk());
         Poco::MongoDB::Cursor small("kelden", "activity");
         EXPECT_EQ(DBACCESS::NextBatch(small, connection).documents().size(), 3u);
     }
@@ -455,7 +455,7 @@ TEST(FaultPeerTest, RequestToAPeerThatHasGoneFailsWithTheReason) {
     connection.sendRequest(*insert);  // the peer answers it with a reset
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const std::string raised =
-        Raised([&] { DBACCESS::LastWriteError(connection, "kelden", "checking the write"); });
+        Raised([&] { (void)DBACCESS::LastWriteError(connection, "kelden", "checking the write"); });
     EXPECT_EQ(
         raised.rfind("Connection closed: checking the write: the request could not be sent: ", 0),
         0u)

@@ -193,7 +193,7 @@ TEST_F(PostwickPostTest, StoreWakesNobodyUntilWakeSender) {
     EXPECT_EQ(post.Store(error), 0) << error;
     EXPECT_EQ(StoredTasks(kTasks).size(), 1u);
     EXPECT_EQ(queue.Count(), 0);
-    EXPECT_EQ(post.WakeSender(), "");
+    EXPECT_TRUE(post.WakeSender().IsOk());
     EXPECT_EQ(queue.Count(), 1);
 }
 
@@ -239,7 +239,7 @@ TEST_F(PostwickPostTest, SemaphoreThatCannotBeReleasedSaysWhy) {
         std::string error;
         ASSERT_EQ(post.Store(error), 0) << error;
         c.after();
-        EXPECT_EQ(post.WakeSender(), c.why);
+        EXPECT_EQ(post.WakeSender().Message(), c.why);
         EXPECT_EQ(StoredTasks(kTasks).size(), 1u);
     }
 

@@ -197,6 +197,8 @@ TEST_F(TaskDBTest, SentIsToldOnceBeforeTheCheck) {
 // nothing the task names is handed over.
 TEST_F(TaskDBTest, InsertCutShortIsNotStored) {
     Server().CloseConnectionMidInsert(1000);
+    // A connection of its own, made with the server's small buffers.
+    const auto held = HoldIdleConnections();
     DBACCESS::TaskDB task(kCollection);
     // More than the server's small socket buffers hold.
     task.data.FromString(std::string(120 * 1024, 'd'));

@@ -6,14 +6,14 @@
 
 namespace {
 
-TEST(EmailListRefusal, TakesAnyTextWithAnAddressTheTaskKeepsWhole) {
+TEST(CheckEmailList, TakesAnyTextWithAnAddressTheTaskKeepsWhole) {
     for (const char* list : {"desk@hotel.example", "a@x;b@y", " a@x ", "a@x;;", ";a@x", "a@x; b@y",
                              "~!#$%^&*()_+-={}[]|\\:;'<>?,./ x"}) {
-        EXPECT_EQ(EmailListRefusal(list), "") << list;
+        EXPECT_TRUE(CheckEmailList(list).IsOk()) << list;
     }
 }
 
-TEST(EmailListRefusal, RefusesTextsWithoutAnAddressOrThatTheTaskWouldChange) {
+TEST(CheckEmailList, RefusesTextsWithoutAnAddressOrThatTheTaskWouldChange) {
     const struct {
         const char* list;
         const char* refusal;
@@ -32,11 +32,13 @@ TEST(EmailListRefusal, RefusesTextsWithoutAnAddressOrThatTheTaskWouldChange) {
          "without '\"' and '`'"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(EmailListRefusal(c.list), c.refusal) << c.list;
+        const PLATFORM::Status checked = CheckEmailList(c.list);
+        EXPECT_FALSE(checked.IsOk()) << c.list;
+        EXPECT_EQ(checked.Message(), c.refusal) << c.list;
     }
 }
 
-TEST(MailPathRefusal, RefusesPathsTheTaskWouldNameChanged) {
+TEST(CheckMailPath, RefusesPathsTheTaskWouldNameChanged) {
     const std::string rule =
         ": the mail task takes file paths in printable ASCII only, without '\"' and '`', with no "
         "blank at either end";
@@ -53,8 +55,9 @@ TEST(MailPathRefusal, RefusesPathsTheTaskWouldNameChanged) {
         {"/tmp/line\nbreak.csv", true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(MailPathRefusal(c.path), c.refused ? "cannot mail " + c.path + rule : "")
-            << c.path;
+        const PLATFORM::Status checked = CheckMailPath(c.path);
+        EXPECT_EQ(checked.IsOk(), !c.refused) << c.path;
+        EXPECT_EQ(checked.Message(), c.refused ? "cannot mail " + c.path + rule : "") << c.path;
     }
 }
 

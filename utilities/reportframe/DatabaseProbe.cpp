@@ -2,7 +2,7 @@
 
 #include "dbaccess/MongoDBAccess.h"
 
-std::string DatabaseUnreachableReason() {
+PLATFORM::Status ProbeDatabase() {
     DBACCESS::MongoDBAccess access;
     const DBACCESS::GuardedConnection::Ptr connection = access.GetConnection();
     if (connection.isNull()) {
@@ -12,9 +12,9 @@ std::string DatabaseUnreachableReason() {
         // The reads that follow find no database at once instead of each
         // waiting for it again.
         DBACCESS::MongoDBAccess::RefuseConnections(why);
-        return "cannot reach the database: " + why;
+        return PLATFORM::Status::Failure("cannot reach the database: " + why);
     }
     // Back to the pool, where the first read finds it.
     access.ReleaseConnection(connection);
-    return std::string();
+    return PLATFORM::Status();
 }

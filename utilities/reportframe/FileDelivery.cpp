@@ -50,8 +50,6 @@ std::unique_ptr<ReportFile> WriteNewFile(const ReportContent& report, const std:
                         std::to_string(kReportNames - 1) + " numbered names after it are taken");
 }
 
-std::string PutInPlace(ReportFile& file, const std::string& path) {
-    const PLATFORM::Status kept = file.Keep();
-    return kept.IsOk() ? std::string()
-                       : "cannot put report file " + path + " in place: " + kept.Message();
+PLATFORM::Status PutInPlace(ReportFile& file, const std::string& path) {
+    return file.Keep().Within("cannot put report file " + path + " in place");
 }

@@ -21,5 +21,5 @@ std::unique_ptr<ReportFile> WriteGivenFile(const ReportContent& report, const st
 std::unique_ptr<ReportFile> WriteNewFile(const ReportContent& report, const std::string& name,
                                          std::string& path);
 
-// Why the written report could not be put in place at path; empty once it is.
-std::string PutInPlace(ReportFile& file, const std::string& path);
+// Puts the written report in place at path.
+PLATFORM::Status PutInPlace(ReportFile& file, const std::string& path);

@@ -27,14 +27,14 @@ PLATFORM::Status TaskPath(const std::string& path, std::string& taskPath) {
 // The site's name for the mail body: empty without a site document (or a
 // connection, which the mail task then misses too). A site document the
 // database refused or failed to deliver is a failure of its own.
-std::string ReadSiteName(std::string& siteName) {
+PLATFORM::Status ReadSiteName(std::string& siteName) {
     std::string error;
     DBACCESS::SiteInfo site;
     if (site.Read(error) != 0 && !error.empty()) {
-        return "cannot read the site information: " + error;
+        return PLATFORM::Status::Failure("cannot read the site information: " + error);
     }
     siteName = site.sitename.Get();
-    return std::string();
+    return PLATFORM::Status();
 }
 
 std::string MailBody(const ReportContent& report, const std::string& siteName) {
@@ -70,11 +70,10 @@ std::unique_ptr<ReportFile> WriteBody(const std::string& body, const std::string
     return file;
 }
 
-// The moment the task's insert has gone out: the task may be stored from
-// now on whatever its check says, and it names the report and the body, so
-// both are the task's and stay. The report is put in place at path; why it
-// could not be, or empty.
-std::string HandOverToTask(ReportFile& report, const std::string& path, ReportFile* body) {
+// The moment the task's insert has gone out whole: the task may be stored
+// from now on whatever its check says, and it names the report and the
+// body, so both are the task's and stay. The report is put in place at path.
+PLATFORM::Status HandOverToTask(ReportFile& report, const std::string& path, ReportFile* body) {
     // A run stopped from here on leaves the files for the task.
     PLATFORM::HandOverRunFiles();
     if (body != nullptr) {
@@ -95,9 +94,9 @@ void MailReport(const ReportContent& report, const std::string& emailList,
     if (!resolved.IsOk()) {
         throw ReportFailure("cannot mail " + name + ": " + resolved.Message());
     }
-    const std::string refusal = MailPathRefusal(taskPath);
-    if (!refusal.empty()) {
-        throw ReportFailure(refusal);
+    const PLATFORM::Status holdable = CheckMailPath(taskPath);
+    if (!holdable.IsOk()) {
+        throw ReportFailure(holdable.Message());
     }
 
     std::string path = name;
@@ -116,9 +115,9 @@ void MailReport(const ReportContent& report, const std::string& emailList,
     const std::string subject =
         report.subjectPrefix + FormatDateTime(report.end, "%Y-%m-%d at %I:%M %p");
     std::string siteName;
-    const std::string siteFailure = ReadSiteName(siteName);
-    if (!siteFailure.empty()) {
-        throw ReportFailure(siteFailure);
+    const PLATFORM::Status siteRead = ReadSiteName(siteName);
+    if (!siteRead.IsOk()) {
+        throw ReportFailure(siteRead.Message());
     }
     const std::string body = MailBody(report, siteName);
     std::string bodyPath;
@@ -129,10 +128,10 @@ void MailReport(const ReportContent& report, const std::string& emailList,
     post.autodelete.Set(!fileGiven, true);
 
     bool handedOver = false;
-    std::string placeFailure;
+    PLATFORM::Status placed;
     std::string error;
     const int stored = post.Store(error, [&] {
-        placeFailure = HandOverToTask(*file, path, bodyFile.get());
+        placed = HandOverToTask(*file, path, bodyFile.get());
         handedOver = true;
     });
     if (stored != 0) {
@@ -141,21 +140,21 @@ void MailReport(const ReportContent& report, const std::string& emailList,
         }
         std::string failure = "cannot store the mail task" + (error.empty() ? "" : ": " + error);
         if (handedOver) {
-            failure += placeFailure.empty()
+            failure += placed.IsOk()
                            ? " (its report " + taskPath + " stays; the mail sender was not woken)"
-                           : "; " + placeFailure + " (the mail sender was not woken)";
+                           : "; " + placed.Message() + " (the mail sender was not woken)";
         }
         throw ReportFailure(failure);
     }
     // A same-folder rename that fails is rare; the sender is then not told
     // of a task whose report is not where it says.
-    if (!placeFailure.empty()) {
-        throw ReportFailure(placeFailure +
+    if (!placed.IsOk()) {
+        throw ReportFailure(placed.Message() +
                             " (the mail task is stored; the mail sender was not woken)");
     }
-    const std::string wakeFailure = post.WakeSender();
-    if (!wakeFailure.empty()) {
-        throw ReportFailure("the mail task is stored, but the mail sender was not woken: " +
-                            wakeFailure);
+    const PLATFORM::Status woken = post.WakeSender();
+    if (!woken.IsOk()) {
+        throw ReportFailure(
+            woken.Within("the mail task is stored, but the mail sender was not woken").Message());
     }
 }

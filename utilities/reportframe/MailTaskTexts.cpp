@@ -26,23 +26,24 @@ bool HoldsAnAddress(const std::string& emailList) {
 
 }  // namespace
 
-std::string EmailListRefusal(const std::string& emailList) {
+PLATFORM::Status CheckEmailList(const std::string& emailList) {
     if (!HoldsAnAddress(emailList)) {
-        return "-email \"" + emailList + "\" holds no e-mail address";
+        return PLATFORM::Status::Failure("-email \"" + emailList + "\" holds no e-mail address");
     }
     const CORVANE::LIBMTA::PostwickPost post;
     if (!CORVANE::LIBMTA::PostwickPost::SendsAsGiven(post.emailaddress, Poco::trim(emailList))) {
-        return "cannot mail to \"" + emailList + "\": the mail task takes addresses in " +
-               kSafeText;
+        return PLATFORM::Status::Failure("cannot mail to \"" + emailList +
+                                         "\": the mail task takes addresses in " + kSafeText);
     }
-    return std::string();
+    return PLATFORM::Status();
 }
 
-std::string MailPathRefusal(const std::string& path) {
+PLATFORM::Status CheckMailPath(const std::string& path) {
     const CORVANE::LIBMTA::PostwickPost post;
     if (!CORVANE::LIBMTA::PostwickPost::SendsAsGiven(post.filepath, path)) {
-        return "cannot mail " + path + ": the mail task takes file paths in " + kSafeText +
-               ", with no blank at either end";
+        return PLATFORM::Status::Failure("cannot mail " + path +
+                                         ": the mail task takes file paths in " + kSafeText +
+                                         ", with no blank at either end");
     }
-    return std::string();
+    return PLATFORM::Status();
 }

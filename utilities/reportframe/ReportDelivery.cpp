@@ -1,50 +1,48 @@
 #include "reportframe/ReportDelivery.h"
 
-#include <cerrno>
-#include <cstring>
-#include <iostream>
 #include <memory>
+#include <ostream>
 
+#include "platform/StandardOutput.h"
 #include "reportframe/FileDelivery.h"
 #include "reportframe/MailDelivery.h"
 #include "reportframe/ReportFailure.h"
 
 namespace {
 
-// The failure met, or an empty text.
-std::string WriteToConsole(const ReportContent& report) {
-    errno = 0;
+PLATFORM::Status WriteToConsole(const ReportContent& report) {
     // Rows go out in the stream's blocks; the flush at the end reports a
     // write that failed on the way.
-    std::cout << report.header << '\n';
-    for (const ReportRow& row : report.rows) std::cout << row.Line() << '\n';
-    if (std::cout.flush()) {
-        return std::string();
+    const PLATFORM::Status flushed = PLATFORM::WriteStandardOutput([&report](std::ostream& out) {
+        out << report.header << '\n';
+        for (const ReportRow& row : report.rows) out << row.Line() << '\n';
+    });
+    if (flushed.IsOk()) {
+        return flushed;
     }
-    const int why = errno;
-    return "cannot write the report to standard output" +
-           (why == 0 ? std::string() : ": " + std::string(std::strerror(why)));
+    const std::string what = "cannot write the report to standard output";
+    return PLATFORM::Status::Failure(flushed.Message().empty() ? what
+                                                               : what + ": " + flushed.Message());
 }
 
 }  // namespace
 
 void DeliverReport(const ReportContent& report, const std::string& emailList,
-                   const std::string& filePath, const std::string& databaseFailure) {
+                   const std::string& filePath, const PLATFORM::Status& reached) {
     if (emailList.empty() && filePath.empty()) {
-        std::string failure = databaseFailure;
-        const std::string console = WriteToConsole(report);
-        if (!console.empty()) {
-            failure += (failure.empty() ? "" : "; ") + console;
-        }
-        if (!failure.empty()) {
-            throw ReportFailure(failure);
+        const PLATFORM::Status console = WriteToConsole(report);
+        if (!reached.IsOk() || !console.IsOk()) {
+            throw ReportFailure(reached.IsOk()
+                                    ? console.Message()
+                                    : reached.Message() +
+                                          (console.IsOk() ? "" : "; " + console.Message()));
         }
         return;
     }
     // A report the database could not fill is not written: an earlier
     // report at the path stays as it was.
-    if (!databaseFailure.empty()) {
-        throw ReportFailure(databaseFailure +
+    if (!reached.IsOk()) {
+        throw ReportFailure(reached.Message() +
                             (emailList.empty() ? "" : " (the mail task could not be stored)"));
     }
     if (!emailList.empty()) {
@@ -52,8 +50,8 @@ void DeliverReport(const ReportContent& report, const std::string& emailList,
         return;
     }
     const std::unique_ptr<ReportFile> file = WriteGivenFile(report, filePath);
-    const std::string placeFailure = PutInPlace(*file, filePath);
-    if (!placeFailure.empty()) {
-        throw ReportFailure(placeFailure);
+    const PLATFORM::Status placed = PutInPlace(*file, filePath);
+    if (!placed.IsOk()) {
+        throw ReportFailure(placed.Message());
     }
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/Status.h"
 #include "reportframe/ReportContent.h"
 
 // The last step of every report: writes the header and rows to standard
@@ -20,13 +21,13 @@
 // report put in place; a failure after it says so (the task's check that
 // fails: the task may have been stored; a report that cannot be put in
 // place, or a sender that cannot be woken: the task is stored).
-// Failures: databaseFailure, passed in by a builder that found the database
-// unreachable at the start of its run (then no file is written at all; on
-// the console the empty report is still shown); a report path the mail task
+// Failures: the database not reached, as the builder found it at the start
+// of its run (then no file is written at all; on the console the empty
+// report is still shown); a report path the mail task
 // cannot hold as it is (before anything is written); a report file that
 // cannot be opened, written or put in place; site information for the mail
 // body that the database refused or failed to deliver; a mail task that
 // cannot be stored or confirmed; a mail sender's semaphore that cannot be
 // released.
 void DeliverReport(const ReportContent& report, const std::string& emailList,
-                   const std::string& filePath, const std::string& databaseFailure);
+                   const std::string& filePath, const PLATFORM::Status& reached);

@@ -1,15 +1,15 @@
 #include "reportframe/ReportProgram.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
-#include <streambuf>
+#include <optional>
 
 #include <Poco/Exception.h>
 
 #include "platform/RunFiles.h"
 #include "platform/StandardDescriptors.h"
+#include "platform/StandardOutput.h"
 #include "reportframe/Banner.h"
 #include "reportframe/CommandLine.h"
 #include "reportframe/EscapedText.h"
@@ -70,42 +70,14 @@ void PrintUsage(const ReportProgram& program) {
 void RunBuilder(const ReportProgram& program, const OptionMap& options) {
     const std::string emailList = FirstValue(options, "EMAIL");
     if (!emailList.empty()) {
-        const std::string refusal = EmailListRefusal(emailList);
-        if (!refusal.empty()) {
-            throw ReportFailure(refusal);
+        const PLATFORM::Status checked = CheckEmailList(emailList);
+        if (!checked.IsOk()) {
+            throw ReportFailure(checked.Message());
         }
     }
     LoadReportStrings();
     program.builder(ReportHours(options), emailList, FirstValue(options, "FILE"));
 }
-
-// Stands in for a standard output the process was started without: every
-// write to it fails, as it would on the closed descriptor.
-class ClosedOutput : public std::streambuf {
-protected:
-    int_type overflow(int_type) override {
-        errno = EBADF;
-        return traits_type::eof();
-    }
-};
-
-// Puts the stand-in under std::cout for the run.
-class ClosedOutputScope {
-public:
-    explicit ClosedOutputScope(bool closed)
-        : previous_(closed ? std::cout.rdbuf(&closed_) : nullptr) {}
-    ~ClosedOutputScope() {
-        if (previous_ != nullptr) {
-            std::cout.rdbuf(previous_);
-        }
-    }
-    ClosedOutputScope(const ClosedOutputScope&) = delete;
-    ClosedOutputScope& operator=(const ClosedOutputScope&) = delete;
-
-private:
-    ClosedOutput closed_;
-    std::streambuf* previous_;
-};
 
 // One line, whatever the failure echoes.
 int Fail(const ReportProgram& program, const std::string& what) {
@@ -123,7 +95,10 @@ int RunReportProgram(const ReportProgram& program, int argc, char** argv) {
     PLATFORM::RemoveRunFilesWhenStopped();
     // Output meant for a closed standard output would be lost: its writes
     // fail, and so does the run that makes them.
-    const ClosedOutputScope closedOutput(closed.output);
+    std::optional<PLATFORM::ClosedStandardOutput> closedOutput;
+    if (closed.output) {
+        closedOutput.emplace();
+    }
     OptionMap options;
     ParseCommandLine(argc, argv, &options);
     try {

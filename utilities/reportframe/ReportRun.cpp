@@ -9,10 +9,10 @@
 void RunReport(ReportContent& report, const std::function<void(ReportContent&)>& collectRows,
                const std::string& emailList, const std::string& filePath) {
     try {
-        const std::string databaseFailure = DatabaseUnreachableReason();
+        const PLATFORM::Status reached = ProbeDatabase();
         collectRows(report);
         PutInKeyOrder(report.rows);
-        DeliverReport(report, emailList, filePath, databaseFailure);
+        DeliverReport(report, emailList, filePath, reached);
     } catch (const Poco::Exception& e) {
         throw ReportFailure("database error: " + e.displayText());
     }
