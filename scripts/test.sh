@@ -10,13 +10,18 @@
 # and expects the packages of scripts/install-deps.sh to be there; set
 # QX_SKIP_INSTALL=1 to skip it as root too.
 #
+# The plain tree is built as `cmake --install` ships the programs: the
+# default build type's flags (RelWithDebInfo, -O2 -g) for the libraries and
+# programs, the test sources unoptimised; the sanitizer trees with their own
+# (-O1 -g1, CMakeLists.txt). Warnings are errors here (QX_WERROR).
+#
 # CTest runs one process per GoogleTest suite, all cores at once, the cases
 # labelled `slow` (real time limits waited out, large inputs) included. Each
-# test process takes a network (its own 127.0.0.1:27017) and a /dev/shm (its
-# own mail queue semaphore) of its own, as root or through a user namespace,
-# so the suites meet neither each other nor anything else on the machine.
-# Where no namespace can be had, the suites share the machine's port and
-# /dev/shm and run one at a time.
+# test process starts in a network (its own 127.0.0.1:27017) and a /dev/shm
+# (its own mail queue semaphore) of its own, as root or through a user
+# namespace (scripts/test-namespaces.sh), so the suites meet neither each
+# other nor anything else on the machine. Where no namespace can be had, the
+# suites share the machine's port and /dev/shm and run one at a time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,10 +37,12 @@ bash scripts/check-format.sh
 
 jobs=$(nproc)
 
-test_jobs=${jobs}
-if ! unshare -n -m true 2>/dev/null && ! unshare -U -n -m true 2>/dev/null; then
-  echo "test.sh: no private namespaces here; the suites run one at a time on the machine's 127.0.0.1:27017" >&2
-  test_jobs=1
+# CTest asks the same script, and runs the tests one at a time itself where
+# it prints nothing.
+own_namespaces=1
+if [ -z "$(sh scripts/test-namespaces.sh)" ]; then
+  echo "test.sh: no namespaces of its own for a test here; the suites run one at a time on the machine's 127.0.0.1:27017" >&2
+  own_namespaces=0
 fi
 
 # Each tree's tests run while the next tree builds, the build at a lower
@@ -55,16 +62,16 @@ build() {
     ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "build/${name}/CMakeCache.txt"; then
     rm -rf "build/${name}"
   fi
-  # The test trees are checked, not timed: -O1 with line tables builds them
-  # in about two thirds of the time of the default -O2 -g.
-  cmake -G Ninja -S . -B "build/${name}" -DQX_SANITIZE="${sanitize}" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
+  # The default build type and its flags, whatever an earlier run or a hand
+  # left in the tree's cache.
+  cmake -G Ninja -S . -B "build/${name}" -DQX_SANITIZE="${sanitize}" -DQX_WERROR=ON \
+    -UCMAKE_BUILD_TYPE -UCMAKE_CXX_FLAGS_RELWITHDEBINFO >/dev/null
   nice -n 10 cmake --build "build/${name}" -j"${jobs}" --target ${target}
 }
 
 run_tests() {
   local name=$1 label=$2
-  ctest --test-dir "build/${name}" --output-on-failure -j"${test_jobs}" ${label:+-L "${label}"}
+  ctest --test-dir "build/${name}" --output-on-failure -j"${jobs}" ${label:+-L "${label}"}
 }
 
 start_tests() {
@@ -92,7 +99,7 @@ build asan address all
 finish_tests
 start_tests asan ""
 build tsan thread "runtime_tests staytally"
-if [ "${test_jobs}" -eq 1 ]; then
+if [ "${own_namespaces}" -eq 0 ]; then
   finish_tests
 fi
 tsan_status=0

@@ -10,6 +10,24 @@
 # suites by their number of cases, so that the longest are not left to the
 # end of a parallel run (CTest has no times of its own in a new tree).
 # Disabled cases are left out.
+#
+# Every test process starts through the command of
+# scripts/test-namespaces.sh (`namespaces_script`), which gives it a network
+# and a mount namespace of its own before its first thread, so that its test
+# database server on 127.0.0.1:27017 and its /dev/shm meet no other test's;
+# where no namespace can be had, the tests share the machine's and run one at
+# a time whatever -j asks.
+
+if(NOT DEFINED namespaces_command)
+  execute_process(COMMAND sh "${namespaces_script}" OUTPUT_VARIABLE namespaces_command
+    OUTPUT_STRIP_TRAILING_WHITESPACE)
+  separate_arguments(namespaces_command UNIX_COMMAND "${namespaces_command}")
+endif()
+if(namespaces_command)
+  set(serial FALSE)
+else()
+  set(serial TRUE)
+endif()
 
 execute_process(COMMAND "${binary}" --gtest_list_tests
   OUTPUT_VARIABLE listing
@@ -45,8 +63,9 @@ foreach(line IN LISTS lines)
   endif()
   math(EXPR "cases_${suite}" "${cases_${suite}} + 1")
   if(suite MATCHES "SlowTest(/|$)")
-    add_test("${area}.${suite}.${case}" "${binary}" "--gtest_filter=${suite}.${case}")
-    set_tests_properties("${area}.${suite}.${case}" PROPERTIES LABELS "${area};slow" TIMEOUT 600 COST 1000)
+    add_test("${area}.${suite}.${case}" ${namespaces_command} "${binary}" "--gtest_filter=${suite}.${case}")
+    set_tests_properties("${area}.${suite}.${case}" PROPERTIES LABELS "${area};slow" TIMEOUT 600 COST 1000
+      RUN_SERIAL ${serial})
   else()
     list(APPEND suites "${suite}")
   endif()
@@ -54,7 +73,7 @@ endforeach()
 
 list(REMOVE_DUPLICATES suites)
 foreach(suite IN LISTS suites)
-  add_test("${area}.${suite}" "${binary}" "--gtest_filter=${suite}.*")
+  add_test("${area}.${suite}" ${namespaces_command} "${binary}" "--gtest_filter=${suite}.*")
   set_tests_properties("${area}.${suite}" PROPERTIES LABELS "${area}" TIMEOUT 600
-    COST "${cases_${suite}}")
+    COST "${cases_${suite}}" RUN_SERIAL ${serial})
 endforeach()

@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -49,6 +50,20 @@ bool MountOwnShm() {
            mount("tmpfs", "/dev/shm", "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777") == 0;
 }
 
+// True when the calling process is in a namespace of this kind other than
+// its parent's. The parent's can be looked at only by its own user; one that
+// cannot counts as the same.
+bool OtherThanParents(const char* kind) {
+    char own[64];
+    char parents[64];
+    std::snprintf(own, sizeof own, "/proc/self/ns/%s", kind);
+    std::snprintf(parents, sizeof parents, "/proc/%d/ns/%s", static_cast<int>(getppid()), kind);
+    struct stat mine {};
+    struct stat theirs {};
+    return stat(own, &mine) == 0 && stat(parents, &theirs) == 0 &&
+           (mine.st_dev != theirs.st_dev || mine.st_ino != theirs.st_ino);
+}
+
 }  // namespace
 
 IdMaps::IdMaps() {
@@ -57,6 +72,10 @@ IdMaps::IdMaps() {
     std::snprintf(groups, sizeof groups, "%u %u 1", static_cast<unsigned>(getgid()),
                   static_cast<unsigned>(getgid()));
 }
+
+bool StartedInOwnNamespaces() { return OtherThanParents("net") && OtherThanParents("mnt"); }
+
+bool FurnishOwnNamespaces(bool ownShm) { return (!ownShm || MountOwnShm()) && BringLoopbackUp(); }
 
 bool EnterOwnNamespaces(const IdMaps& ids, bool ownShm) {
     const int kinds = CLONE_NEWNET | (ownShm ? CLONE_NEWNS : 0);
@@ -67,7 +86,7 @@ bool EnterOwnNamespaces(const IdMaps& ids, bool ownShm) {
             return false;
         }
     }
-    return (!ownShm || MountOwnShm()) && BringLoopbackUp();
+    return FurnishOwnNamespaces(ownShm);
 }
 
 }  // namespace TESTSUPPORT
