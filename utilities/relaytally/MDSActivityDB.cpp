@@ -90,8 +90,8 @@ void MDSActivityDB::LoadActivities(const Poco::MongoDB::Array& array) {
         if (element.isNull()) continue;
         MDSActivity entry;
         entry.ParseSubDocument(element, std::string());
-        const std::string key = entry.timestamp.value;
-        if (!key.empty()) activities.emplace(key, std::move(entry));
+        std::string key = entry.timestamp.value;
+        if (!key.empty()) activities.emplace(std::move(key), std::move(entry));
     }
 }
 

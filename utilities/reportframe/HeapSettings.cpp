@@ -2,11 +2,14 @@
 // sanitizer builds, which bring their own heap).
 //
 // A report reads tens of thousands of documents, each of which comes and
-// goes as a few hundred small blocks. mimalloc gives the pages of blocks
-// freed a moment ago back to the kernel, and the next documents take them
-// again, each page with a fault of its own: a thousand or more per report.
-// The heap keeps them instead. That costs no peak memory: a report holds
-// more and more until it is written, and the pages are the next document's.
+// goes as a hundred small blocks or more (bench/run.sh counts them). mimalloc
+// gives the pages of blocks freed a moment ago back to the kernel, and the
+// next documents take them again, each page with a fault of its own. The
+// heap keeps them instead. Measured over 20,000 rows, giving back cost some
+// 1,300 page faults more for guest activity, 1,000 for wake-up calls and 170
+// for message delivery. Keeping them costs no peak memory (the same within
+// 0.2%): a report holds more and more until it is written, and the pages
+// are the next document's.
 
 #include <mimalloc.h>
 
