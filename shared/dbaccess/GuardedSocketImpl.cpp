@@ -130,8 +130,7 @@ bool GuardedSocketImpl::FetchReply() {
                 Break(Failure::Closed, "the server closed the connection before replying");
                 return false;
             case PLATFORM::SocketReceipt::Status::Failed:
-                Break(Failure::Closed,
-                      "the connection failed: " + std::string(std::strerror(receipt.error)));
+                Break(Failure::Closed, "the connection failed: " + receipt.failure.Message());
                 return false;
         }
     }
@@ -180,7 +179,7 @@ bool GuardedSocketImpl::ReceiveUntil(std::size_t size, Clock::time_point deadlin
             std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
         const PLATFORM::SocketReceipt receipt =
             left <= 0
-                ? PLATFORM::SocketReceipt{PLATFORM::SocketReceipt::Status::TimedOut, 0, 0}
+                ? PLATFORM::SocketReceipt{PLATFORM::SocketReceipt::Status::TimedOut, 0, {}}
                 : PLATFORM::ReceiveArrived(sockfd(), &buffer_[received_], size - received_, left);
         switch (receipt.status) {
             case PLATFORM::SocketReceipt::Status::Received:
@@ -194,8 +193,7 @@ bool GuardedSocketImpl::ReceiveUntil(std::size_t size, Clock::time_point deadlin
                 Break(Failure::Closed, closed);
                 return false;
             case PLATFORM::SocketReceipt::Status::Failed:
-                Break(Failure::Closed,
-                      "the connection failed: " + std::string(std::strerror(receipt.error)));
+                Break(Failure::Closed, "the connection failed: " + receipt.failure.Message());
                 return false;
         }
     }

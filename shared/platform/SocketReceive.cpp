@@ -18,12 +18,12 @@ SocketReceipt Receive(int socket, char* into, std::size_t size, int flags) {
     for (;;) {
         const ssize_t received = ::recv(socket, into, size, flags);
         if (received > 0)
-            return {SocketReceipt::Status::Received, static_cast<std::size_t>(received), 0};
-        if (received == 0) return {SocketReceipt::Status::Closed, 0, 0};
+            return {SocketReceipt::Status::Received, static_cast<std::size_t>(received), {}};
+        if (received == 0) return {SocketReceipt::Status::Closed, 0, {}};
         if (errno == EINTR) continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK)
-            return {SocketReceipt::Status::TimedOut, 0, errno};
-        return {SocketReceipt::Status::Failed, 0, errno};
+            return {SocketReceipt::Status::TimedOut, 0, {}};
+        return {SocketReceipt::Status::Failed, 0, Status::SystemFailure(errno)};
     }
 }
 

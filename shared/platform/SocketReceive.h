@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/Status.h"
+
 namespace PLATFORM {
 
 // How a receive on a stream socket ended.
@@ -11,12 +13,12 @@ struct SocketReceipt {
         Received,  // count bytes, at least one
         TimedOut,
         Closed,  // the peer ended the connection
-        Failed,  // error holds errno
+        Failed,  // failure tells why
     };
 
     Status status;
     std::size_t count;
-    int error;
+    ::PLATFORM::Status failure;
 };
 
 // One recv(2) of at most size bytes on a blocking socket, which waits for
