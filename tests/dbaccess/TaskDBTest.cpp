@@ -196,6 +196,9 @@ TEST_F(TaskDBTest, SentIsToldOnceBeforeTheCheck) {
 // did with the part it read: the text says so, and sent is not called, so
 // nothing the task names is handed over.
 TEST_F(TaskDBTest, InsertCutShortIsNotStored) {
+    if (!TESTSUPPORT::TestServer::SmallBuffersPossible()) {
+        GTEST_SKIP() << "no network of the test's own, whose socket buffers may be made small";
+    }
     Server().CloseConnectionMidInsert(1000);
     // A connection of its own, made with the server's small buffers.
     const auto held = HoldIdleConnections();

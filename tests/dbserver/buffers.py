@@ -2,7 +2,7 @@
 request (an insert of 100 kB) cannot sit whole in the kernel's buffers: a
 server that stops reading it leaves the client blocked in its send, as a
 server over a real network does. Only in a network of the tests' own (just
-a loopback), never the machine's."""
+a loopback): the machine's keeps its settings."""
 
 import socket
 
@@ -16,12 +16,10 @@ class Buffers:
         self._saved = None  # the settings before shrink, until restore
 
     def shrink(self):
-        """Sockets made from now on get small buffers; True when they did
-        not before."""
-        if self._saved is not None:
+        """Sockets made from now on get small buffers, in a network of the
+        tests' own; True when they did not before."""
+        if self._saved is not None or [name for _, name in socket.if_nameindex()] != ['lo']:
             return False
-        if [name for _, name in socket.if_nameindex()] != ['lo']:
-            raise RuntimeError('small socket buffers need a network of the tests\' own')
         saved = {}
         for path in _SETTINGS:
             with open(path) as setting:

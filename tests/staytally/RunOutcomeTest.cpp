@@ -519,6 +519,9 @@ TEST_F(RunOutcomeTest, TaskThatMayBeStoredKeepsItsReport) {
 }
 
 TEST_F(RunOutcomeTest, InsertCutShortIsNotStored) {
+    if (!TESTSUPPORT::TestServer::SmallBuffersPossible()) {
+        GTEST_SKIP() << "no network of the test's own, whose socket buffers may be made small";
+    }
     for (const bool fileGiven : {false, true}) {
         ExpectTaskNotStored([] { Server().CloseConnectionMidInsert(1000); }, fileGiven,
                             "Connection closed: kelden.taskspostwick: the request could not be "
@@ -531,6 +534,9 @@ using RunOutcomeSlowTest = RunOutcomeTest;
 // A server that stops reading the insert holds the run for the send's limit
 // of 30 s, not longer, and the line says which wait ran out.
 TEST_F(RunOutcomeSlowTest, InsertNotSentWithinItsLimitIsNotStored) {
+    if (!TESTSUPPORT::TestServer::SmallBuffersPossible()) {
+        GTEST_SKIP() << "no network of the test's own, whose socket buffers may be made small";
+    }
     const auto start = std::chrono::steady_clock::now();
     ExpectTaskNotStored([] { Server().DelayReadingNextInsert(40); }, true,
                         "Timed out: kelden.taskspostwick: the request could not be sent within "

@@ -1,6 +1,7 @@
 #include "support/TestServer.h"
 
 #include <fcntl.h>
+#include <net/if.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -263,6 +264,19 @@ void TestServer::AnswerNextWithoutDocuments(const std::string& collection) {
 
 void TestServer::CloseConnectionMidReply(const std::string& collection) {
     Call(R"({"cmd": "cutreply", "collection": )" + JsonString(collection) + "}");
+}
+
+bool TestServer::SmallBuffersPossible() {
+    // The network of the test's own holds its loopback only.
+    struct if_nameindex* const interfaces = ::if_nameindex();
+    if (interfaces == nullptr) {
+        return false;
+    }
+    const bool loopbackOnly = interfaces[0].if_name != nullptr &&
+                              std::string(interfaces[0].if_name) == "lo" &&
+                              interfaces[1].if_name == nullptr;
+    ::if_freenameindex(interfaces);
+    return loopbackOnly;
 }
 
 void TestServer::SignalAtNextInsert(int pid, int signal) {

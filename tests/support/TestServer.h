@@ -163,9 +163,11 @@ public:
     // the rest of it is read. Until Reset, connections made after the call
     // get socket buffers so small (16 kB each way) that an insert of 100 kB
     // cannot sit whole in them: the client's send blocks until the server
-    // reads on. The process `pid` is sent `signal`, then the insert is
-    // served / `bytes` more bytes of it are read, then the connection is
-    // closed / the rest of it is read only after `seconds`.
+    // reads on. The buffers are made small only in a network of the test's
+    // own (SmallBuffersPossible), never in the machine's. The process `pid` is sent `signal`, then
+    // the insert is served / `bytes` more bytes of it are read, then the connection is closed / the
+    // rest of it is read only after `seconds`.
+    static bool SmallBuffersPossible();
     void SignalAtNextInsert(int pid, int signal);
     void CloseConnectionMidInsert(int bytes);
     void DelayReadingNextInsert(double seconds);
