@@ -14,8 +14,9 @@ namespace PLATFORM {
 // closed) must not leave them behind: the handler removes the files listed
 // here and the process then ends by the same signal, so that whoever waits
 // for it sees the signal's status. The handler does nothing but unlink
-// ready-made paths and re-raise, so that it is safe wherever it interrupts
-// the run. The list is changed from one thread at a time.
+// ready-made names in their folders' descriptors and re-raise, so that it is
+// safe wherever it interrupts the run. The list is changed from one thread
+// at a time.
 
 // Installs the handler for the three signals, for the calling thread, the
 // one that changes the list. One the process was started with ignored (as
