@@ -1,7 +1,6 @@
 #include "dbaccess/CursorBatches.h"
 
 #include <chrono>
-#include <optional>
 #include <thread>
 
 #include "Poco/MongoDB/ResponseMessage.h"
@@ -22,18 +21,20 @@ void ForEachCursorBatch(Poco::MongoDB::Cursor& cursor, GuardedConnection& connec
                         const std::function<void(const Poco::MongoDB::Document::Vector&)>& take) {
     using Clock = std::chrono::steady_clock;
     const auto limit = std::chrono::microseconds(connection.Limits().reply.totalMicroseconds());
-    // When the first of the empty batches in a row arrived.
-    std::optional<Clock::time_point> emptySince;
+    // When the first of the empty batches in a row arrived, while in one.
+    bool inEmptyRun = false;
+    Clock::time_point emptySince;
     for (;;) {
         Poco::MongoDB::ResponseMessage& reply = NextBatch(cursor, connection);
         if (!reply.documents().empty()) {
-            emptySince.reset();
+            inEmptyRun = false;
             take(reply.documents());
         } else if (reply.cursorID() != 0) {
             const Clock::time_point now = Clock::now();
-            if (!emptySince) {
+            if (!inEmptyRun) {
+                inEmptyRun = true;
                 emptySince = now;
-            } else if (now - *emptySince > limit) {
+            } else if (now - emptySince > limit) {
                 throw DatabaseTimeoutException(
                     cursor.query().fullCollectionName(),
                     "the cursor sent only empty batches for longer than " +
