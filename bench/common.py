@@ -225,8 +225,8 @@ def measure_seed(launcher, program, floor, seed, count, repeat, work, before=Non
     """Serves seed, runs the floor and the program (and the earlier build
     before, when given) over it repeat times in turn, checks on the first
     turn that all sent the same queries, and returns (floor Run, program
-    Run, report rows, before Run or None). With counter, the program and
-    before Runs carry the heap allocations of one more run (allocations)."""
+    Run, report rows, before Run or None). With counter, each Run carries
+    the heap allocations of one more run (allocations)."""
     name = os.path.basename(program)
     floor_runs, program_runs, before_runs = [], [], []
     # A relative report path: one beginning with "/" would be taken for an
@@ -253,15 +253,17 @@ def measure_seed(launcher, program, floor, seed, count, repeat, work, before=Non
                     server.requests_since_last(program_log, floor_log)
         with open(report, "rb") as f:
             rows = sum(1 for _ in f) - 1
+        best_floor = least(floor_runs)
         best = least(program_runs)
         best_before = least(before_runs) if before else None
         if counter:
+            best_floor.allocations = allocation_count(counter, [floor, name, "24"], work)
             best.allocations = allocation_count(counter, [program, "-hours", "24", "~file", report],
                                                 work)
             if before:
                 best_before.allocations = allocation_count(
                     counter, [before, "-hours", "24", "~file", report], work)
-    return least(floor_runs), best, rows, best_before
+    return best_floor, best, rows, best_before
 
 
 def per_unit_allocations(run, base, units):
@@ -287,9 +289,9 @@ def print_figures(label, unit, counts, measure, units_of):
                  base_before.rss / 1024.0,
                  ", allocations %d" % base_before.allocations if counted else ""))
     allocs = " %10s" % ("allocs/" + unit) if counted else ""
-    print("%10s %8s %8s %8s %6s %10s %10s %10s %10s %6s%s%s" % (
+    print("%10s %8s %8s %8s %6s %10s %10s %10s %10s %6s%s%s%s" % (
         label, "rows", "cpu s", "floor s", "ratio", "us/" + unit, "user us",
-        "system us", "KiB/" + unit, "conns", allocs,
+        "system us", "KiB/" + unit, "conns", allocs, " %10s" % "floor" if counted else "",
         " %8s %6s %10s%s" % ("before s", "ratio", "KiB/" + unit, allocs) if base_before else ""))
     for n in counts:
         floor, run, rows, before = measure(n)
@@ -298,10 +300,11 @@ def print_figures(label, unit, counts, measure, units_of):
             raise SystemExit("%d %s: unexpected row count %d" % (n, label, rows))
         user = (run.cpu[0] - base.cpu[0]) * 1e6 / units
         system = (run.cpu[1] - base.cpu[1]) * 1e6 / units
-        print("%10d %8d %8.3f %8.3f %6.2f %10.2f %10.2f %10.2f %10.3f %6d%s%s"
+        print("%10d %8d %8.3f %8.3f %6.2f %10.2f %10.2f %10.2f %10.3f %6d%s%s%s"
               % (n, rows, run.total(), floor.total(), run.total() / floor.total(),
                  user + system, user, system, (run.rss - base.rss) / float(units),
                  run.connections, per_unit_allocations(run, base, units),
+                 per_unit_allocations(floor, base_floor, units),
                  " %8.3f %6.2f %10.3f%s" % (before.total(), before.total() / floor.total(),
                                             (before.rss - base_before.rss) / float(units),
                                             per_unit_allocations(before, base_before, units))
