@@ -9,7 +9,7 @@
 namespace {
 
 TEST(WakeupCodeNamesTest, CodesInAndOutOfTheTables) {
-    ReportStrings.clear();
+    REPORTFRAME::ReportStrings.clear();
     struct Case {
         std::string (*name)(int);
         int code;

@@ -10,7 +10,7 @@
 namespace {
 
 TEST(DeliveryCodeNamesTest, CodesInAndOutOfTheTables) {
-    ReportStrings.clear();
+    REPORTFRAME::ReportStrings.clear();
     struct Case {
         std::string (*name)(int);
         int code;
@@ -39,7 +39,7 @@ TEST(DeliveryCodeNamesTest, CodesInAndOutOfTheTables) {
 
 // Each table whole, in code order from its first code.
 TEST(DeliveryCodeNamesTest, EveryLabelOfEachTable) {
-    ReportStrings.clear();
+    REPORTFRAME::ReportStrings.clear();
     TESTSUPPORT::ExpectCodeNames(
         DeliveryActivityName, 1,
         {"Scheduled", "Voice message", "Listened", "Saved", "Deleted", "Expired", "Cancelled",

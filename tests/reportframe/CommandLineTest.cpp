@@ -18,7 +18,8 @@ Entries Parse(std::vector<std::string> args, int* count = nullptr) {
     }
     argv.push_back(nullptr);
     OptionMap options;
-    const int entries = ParseCommandLine(static_cast<int>(args.size() + 1), argv.data(), &options);
+    const int entries =
+        REPORTFRAME::ParseCommandLine(static_cast<int>(args.size() + 1), argv.data(), &options);
     if (count != nullptr) {
         *count = entries;
     }
@@ -100,7 +101,7 @@ TEST(ParseCommandLine, DoesNothingWithoutAMap) {
     char prog[] = "prog";
     char option[] = "-hours";
     char* argv[] = {prog, option, nullptr};
-    EXPECT_EQ(ParseCommandLine(2, argv, nullptr), 0);
+    EXPECT_EQ(REPORTFRAME::ParseCommandLine(2, argv, nullptr), 0);
 }
 
 TEST(ParseCommandLine, CountsEntriesAlreadyInTheMap) {
@@ -108,7 +109,7 @@ TEST(ParseCommandLine, CountsEntriesAlreadyInTheMap) {
     char option[] = "-file";
     char* argv[] = {prog, option, nullptr};
     OptionMap options{{"HOURS", "3"}};
-    EXPECT_EQ(ParseCommandLine(2, argv, &options), 2);
+    EXPECT_EQ(REPORTFRAME::ParseCommandLine(2, argv, &options), 2);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST(CsvFieldTest, QuotesEveryFieldAndDoublesInnerQuotes) {
         {"  padded  ", "\"  padded  \","},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CsvField(c.text), c.field) << c.text;
+        EXPECT_EQ(REPORTFRAME::CsvField(c.text), c.field) << c.text;
     }
 }
 
@@ -34,7 +34,7 @@ TEST(CsvFieldTest, LineOfFieldsReadsBackWhole) {
                                             "x,\"y\",z", "\"quoted\""};
     std::string line;
     for (const auto& text : texts) {
-        line += CsvField(text);
+        line += REPORTFRAME::CsvField(text);
     }
     std::vector<std::string> expected = texts;
     expected.push_back("");  // the comma after the last field
@@ -42,9 +42,9 @@ TEST(CsvFieldTest, LineOfFieldsReadsBackWhole) {
 }
 
 TEST(CsvHeaderTest, UntranslatedTitlesInOrder) {
-    EXPECT_EQ(CsvHeader({"Timestamp", "Mailbox", "To From"}),
+    EXPECT_EQ(REPORTFRAME::CsvHeader({"Timestamp", "Mailbox", "To From"}),
               "\"Timestamp\",\"Mailbox\",\"To From\",");
-    EXPECT_EQ(CsvHeader({}), "");
+    EXPECT_EQ(REPORTFRAME::CsvHeader({}), "");
 }
 
 }  // namespace

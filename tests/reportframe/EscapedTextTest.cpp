@@ -19,7 +19,7 @@ TEST(EscapedTextTest, ControlCharactersAreWrittenOutAndNothingElse) {
         {"", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(EscapeControls(c.text), c.shown);
+        EXPECT_EQ(REPORTFRAME::EscapeControls(c.text), c.shown);
     }
 }
 

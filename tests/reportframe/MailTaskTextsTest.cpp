@@ -9,7 +9,7 @@ namespace {
 TEST(CheckEmailList, TakesAnyTextWithAnAddressTheTaskKeepsWhole) {
     for (const char* list : {"desk@hotel.example", "a@x;b@y", " a@x ", "a@x;;", ";a@x", "a@x; b@y",
                              "~!#$%^&*()_+-={}[]|\\:;'<>?,./ x"}) {
-        EXPECT_TRUE(CheckEmailList(list).IsOk()) << list;
+        EXPECT_TRUE(REPORTFRAME::CheckEmailList(list).IsOk()) << list;
     }
 }
 
@@ -32,7 +32,7 @@ TEST(CheckEmailList, RefusesTextsWithoutAnAddressOrThatTheTaskWouldChange) {
          "without '\"' and '`'"},
     };
     for (const auto& c : cases) {
-        const PLATFORM::Status checked = CheckEmailList(c.list);
+        const PLATFORM::Status checked = REPORTFRAME::CheckEmailList(c.list);
         EXPECT_FALSE(checked.IsOk()) << c.list;
         EXPECT_EQ(checked.Message(), c.refusal) << c.list;
     }
@@ -55,7 +55,7 @@ TEST(CheckMailPath, RefusesPathsTheTaskWouldNameChanged) {
         {"/tmp/line\nbreak.csv", true},
     };
     for (const auto& c : cases) {
-        const PLATFORM::Status checked = CheckMailPath(c.path);
+        const PLATFORM::Status checked = REPORTFRAME::CheckMailPath(c.path);
         EXPECT_EQ(checked.IsOk(), !c.refused) << c.path;
         EXPECT_EQ(checked.Message(), c.refused ? "cannot mail " + c.path + rule : "") << c.path;
     }

@@ -52,7 +52,7 @@ TEST(DeliverReport, FileTheStopListCannotHoldFailsTheRunBeforeItIsMade) {
     for (const auto& run : runs) {
         SCOPED_TRACE(run.what);
         try {
-            DeliverReport(report, run.emailList, run.filePath, PLATFORM::Status());
+            REPORTFRAME::DeliverReport(report, run.emailList, run.filePath, PLATFORM::Status());
             ADD_FAILURE() << "delivered";
         } catch (const ReportFailure& e) {
             const std::string what = e.what();

@@ -51,18 +51,20 @@ TEST(MakeReportFileName, PutsTheProgramsPatternOfNowInTheTempFolder) {
             tmpdir.Set(c.tmpdir);
         }
         const auto [name, minute] =
-            NameAndMinute([] { return MakeReportFileName(kStaytallyPattern); });
+            NameAndMinute([] { return REPORTFRAME::MakeReportFileName(kStaytallyPattern); });
         EXPECT_EQ(name, c.folder + "GA" + minute + ".csv");
     }
     EnvironmentScope tmpdir("TMPDIR", dir.Path());
-    const auto [name, minute] = NameAndMinute([] { return MakeReportFileName(kStaytallyPattern); });
+    const auto [name, minute] =
+        NameAndMinute([] { return REPORTFRAME::MakeReportFileName(kStaytallyPattern); });
     EXPECT_EQ(name, dir.Path() + "/GA" + minute + ".csv");
     EXPECT_NE(access(name.c_str(), F_OK), 0) << "the name is only made, not the file";
 }
 
 TEST(MakeReportFileName, GivesTheSameNameWithinAMinute) {
     const auto [names, minute] = NameAndMinute([] {
-        return MakeReportFileName(kStaytallyPattern) + "|" + MakeReportFileName(kStaytallyPattern);
+        return REPORTFRAME::MakeReportFileName(kStaytallyPattern) + "|" +
+               REPORTFRAME::MakeReportFileName(kStaytallyPattern);
     });
     const std::string first = names.substr(0, names.find('|'));
     EXPECT_EQ(names, first + "|" + first);
@@ -75,7 +77,7 @@ TEST(MakeReportFileName, UsesTheTempFolderWhateverItsLength) {
         const std::string folder = "/" + std::string(length - 1, 'd');
         EnvironmentScope tmpdir("TMPDIR", folder);
         const auto [name, minute] =
-            NameAndMinute([] { return MakeReportFileName(kStaytallyPattern); });
+            NameAndMinute([] { return REPORTFRAME::MakeReportFileName(kStaytallyPattern); });
         EXPECT_EQ(name, folder + "/GA" + minute + ".csv") << length;
     }
 }
@@ -86,7 +88,7 @@ TEST(MakeReportFileName, FollowsThePatternItIsGiven) {
     for (const char* prefix : {"GA", "MDS", "WU"}) {
         const std::string pattern = std::string(prefix) + "%Y%m%d%H%M.csv";
         const auto [name, minute] =
-            NameAndMinute([&pattern] { return MakeReportFileName(pattern); });
+            NameAndMinute([&pattern] { return REPORTFRAME::MakeReportFileName(pattern); });
         EXPECT_EQ(name, dir.Path() + "/" + prefix + minute + ".csv");
     }
 }
@@ -106,7 +108,7 @@ TEST(NumberedFileName, PutsTheNumberBeforeTheExtensionOfTheLastName) {
         {"r.a.csv", 2, "r.a-2.csv"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(NumberedFileName(c.path, c.number), c.expected) << c.path;
+        EXPECT_EQ(REPORTFRAME::NumberedFileName(c.path, c.number), c.expected) << c.path;
     }
 }
 

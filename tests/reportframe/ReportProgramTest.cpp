@@ -30,7 +30,7 @@ void (*failWith)() = nullptr;
 
 void RecordingBuilder(int hours, const std::string& emailList, const std::string& filePath) {
     calls.push_back({hours, emailList, filePath});
-    seenRoomLabel = GetReportString("Room");
+    seenRoomLabel = REPORTFRAME::GetReportString("Room");
     if (failWith != nullptr) {
         failWith();
     }
@@ -52,7 +52,8 @@ RunOutcome RunWith(std::vector<std::string> args) {
     argv.push_back(nullptr);
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    const int exitCode = RunReportProgram(Program, static_cast<int>(args.size() + 1), argv.data());
+    const int exitCode =
+        REPORTFRAME::RunReportProgram(Program, static_cast<int>(args.size() + 1), argv.data());
     std::string out = ::testing::internal::GetCapturedStdout();
     std::string err = ::testing::internal::GetCapturedStderr();
     return {exitCode, out, err};
@@ -149,13 +150,13 @@ TEST_F(ReportProgramTest, LoadsTheLabelTableForAReportOnly) {
     root.Write("vs/reportstrings.ini", "[STRINGS]\r\nRoom=Zimmer\r\n");
     TESTSUPPORT::EnvironmentScope noRegistry("QUORIX_REGISTRY", root.File("none.reg"));
     TESTSUPPORT::EnvironmentScope driveC("QUORIX_ROOT", root.Path());
-    ReportStrings.clear();
+    REPORTFRAME::ReportStrings.clear();
 
     RunWith({"-?"});
-    EXPECT_TRUE(ReportStrings.empty());
+    EXPECT_TRUE(REPORTFRAME::ReportStrings.empty());
     RunWith({"-hours", "1"});
     EXPECT_EQ(seenRoomLabel, "Zimmer");
-    ReportStrings.clear();
+    REPORTFRAME::ReportStrings.clear();
 }
 
 TEST_F(ReportProgramTest, EndsAFailedReportWithOneLineAndExitCodeOne) {

@@ -14,7 +14,7 @@ namespace {
 using KeysAndLines = std::vector<std::pair<std::string, std::string>>;
 
 std::vector<std::string> LinesInOrder(ReportRows rows) {
-    PutInKeyOrder(rows);
+    REPORTFRAME::PutInKeyOrder(rows);
     std::vector<std::string> lines;
     for (const ReportRow& row : rows) lines.emplace_back(row.Line());
     return lines;
@@ -23,7 +23,7 @@ std::vector<std::string> LinesInOrder(ReportRows rows) {
 std::vector<std::string> LinesInOrder(const KeysAndLines& added) {
     std::pmr::monotonic_buffer_resource text;
     ReportRows rows;
-    for (const auto& [key, line] : added) AddRow(rows, text, key, line);
+    for (const auto& [key, line] : added) REPORTFRAME::AddRow(rows, text, key, line);
     return LinesInOrder(std::move(rows));
 }
 
@@ -60,7 +60,7 @@ TEST(ReportRowsTest, EqualKeysKeepTheirOrderAmongManyRows) {
         const std::string key = std::to_string(100000 + (i * 7919) % 700);
         std::string line(static_cast<std::size_t>(i % 300), static_cast<char>('a' + i % 26));
         line += std::to_string(i);
-        AddRow(rows, text, key, line);
+        REPORTFRAME::AddRow(rows, text, key, line);
         expected.emplace_back(key, line);
     }
     std::stable_sort(expected.begin(), expected.end(),

@@ -19,8 +19,8 @@ const char kUninstall[] =
 // that names the install folder, as a site has them.
 class LabelTableTest : public ::testing::Test {
 protected:
-    LabelTableTest() { ReportStrings.clear(); }
-    ~LabelTableTest() override { ReportStrings.clear(); }
+    LabelTableTest() { REPORTFRAME::ReportStrings.clear(); }
+    ~LabelTableTest() override { REPORTFRAME::ReportStrings.clear(); }
 
     // installLocation is the registry text as regedit writes it (escaped).
     void Install(const std::string& installLocation) {
@@ -65,20 +65,23 @@ TEST_F(LabelTableTest, InstallLocationComesFromTheRegistryWithItsSuffixes) {
         } else {
             dir_.Write("registry.reg", std::string(kHeader) + kUninstall);
         }
-        EXPECT_EQ(GetInstallLocation("qxreports", "InstallLocation", "c:\\vs", c.suffixes[0],
-                                     c.suffixes[1], c.suffixes[2]),
+        EXPECT_EQ(REPORTFRAME::GetInstallLocation("qxreports", "InstallLocation", "c:\\vs",
+                                                  c.suffixes[0], c.suffixes[1], c.suffixes[2]),
                   c.expected)
             << c.what;
     }
     Install("C:\\\\Q");
-    EXPECT_EQ(GetInstallLocation("QXREPORTS", "installlocation", "d", "", "", ""), "C:\\Q");
-    EXPECT_EQ(GetInstallLocation("other", "InstallLocation", "d", "\\x", "", ""), "d\\x");
+    EXPECT_EQ(REPORTFRAME::GetInstallLocation("QXREPORTS", "installlocation", "d", "", "", ""),
+              "C:\\Q");
+    EXPECT_EQ(REPORTFRAME::GetInstallLocation("other", "InstallLocation", "d", "\\x", "", ""),
+              "d\\x");
     // A text that needs more than the 1023 bytes offered cannot be read.
     Install("C:\\\\" + std::string(1019, 'l'));
-    EXPECT_EQ(GetInstallLocation("qxreports", "InstallLocation", "d", "", "", ""),
+    EXPECT_EQ(REPORTFRAME::GetInstallLocation("qxreports", "InstallLocation", "d", "", "", ""),
               "C:\\" + std::string(1019, 'l'));
     Install("C:\\\\" + std::string(1020, 'l'));
-    EXPECT_EQ(GetInstallLocation("qxreports", "InstallLocation", "d", "", "", ""), "d");
+    EXPECT_EQ(REPORTFRAME::GetInstallLocation("qxreports", "InstallLocation", "d", "", "", ""),
+              "d");
 }
 
 TEST_F(LabelTableTest, LabelsFromTheInstalledFileReplaceExactSpellingsOnly) {
@@ -92,7 +95,7 @@ TEST_F(LabelTableTest, LabelsFromTheInstalledFileReplaceExactSpellingsOnly) {
            "MWI on=\"Voyant allum\xC3\xA9\"\r\n"
            "[Other]\r\n"
            "Name=Nom\r\n");
-    LoadReportStrings();
+    REPORTFRAME::LoadReportStrings();
     struct Case {
         const char* label;
         const char* expected;
@@ -108,7 +111,7 @@ TEST_F(LabelTableTest, LabelsFromTheInstalledFileReplaceExactSpellingsOnly) {
         {"", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(GetReportString(c.label), c.expected) << c.label;
+        EXPECT_EQ(REPORTFRAME::GetReportString(c.label), c.expected) << c.label;
     }
 }
 
@@ -120,36 +123,36 @@ TEST_F(LabelTableTest, ALoadReadsTheLabelFileOnceHoweverManyLabelsItHolds) {
     }
     dir_.Write("Reports/reportstrings.ini", text);
     TESTSUPPORT::FileOpenCounter opens(dir_.File("Reports/reportstrings.ini"));
-    LoadReportStrings();
+    REPORTFRAME::LoadReportStrings();
     EXPECT_EQ(opens.Opens(), 1);
-    EXPECT_EQ(GetReportString("Room"), "Chambre");
-    EXPECT_EQ(GetReportString("Label100"), "Text100");
+    EXPECT_EQ(REPORTFRAME::GetReportString("Room"), "Chambre");
+    EXPECT_EQ(REPORTFRAME::GetReportString("Label100"), "Text100");
     // Past the section listing's cut.
-    EXPECT_EQ(GetReportString("Label79999"), "Label79999");
+    EXPECT_EQ(REPORTFRAME::GetReportString("Label79999"), "Label79999");
 }
 
 TEST_F(LabelTableTest, WithoutARegistryTheDefaultFolderIsUsed) {
     registry_.Set(dir_.File("absent.reg"));
     Labels("vs/reportstrings.ini", "[STRINGS]\nRoom=Zimmer\n");
-    LoadReportStrings();
-    EXPECT_EQ(GetReportString("Room"), "Zimmer");
+    REPORTFRAME::LoadReportStrings();
+    EXPECT_EQ(REPORTFRAME::GetReportString("Room"), "Zimmer");
 }
 
 TEST_F(LabelTableTest, ALoadReplacesTheWholeTableAndAMissingFileLeavesIt) {
     Install("C:\\\\Reports");
     Labels("Reports/reportstrings.ini", "[Strings]\nRoom=Chambre\nTenant=Locataire\n");
-    LoadReportStrings();
-    ASSERT_EQ(GetReportString("Tenant"), "Locataire");
+    REPORTFRAME::LoadReportStrings();
+    ASSERT_EQ(REPORTFRAME::GetReportString("Tenant"), "Locataire");
 
     Labels("Reports/reportstrings.ini", "[Strings]\nRoom=Zimmer\n");
-    LoadReportStrings();
-    EXPECT_EQ(GetReportString("Room"), "Zimmer");
-    EXPECT_EQ(GetReportString("Tenant"), "Tenant");
+    REPORTFRAME::LoadReportStrings();
+    EXPECT_EQ(REPORTFRAME::GetReportString("Room"), "Zimmer");
+    EXPECT_EQ(REPORTFRAME::GetReportString("Tenant"), "Tenant");
 
     // No file: nothing is loaded and nothing is taken away.
     Install("C:\\\\Elsewhere");
-    LoadReportStrings();
-    EXPECT_EQ(GetReportString("Room"), "Zimmer");
+    REPORTFRAME::LoadReportStrings();
+    EXPECT_EQ(REPORTFRAME::GetReportString("Room"), "Zimmer");
 }
 
 TEST_F(LabelTableTest, LabelsStayEnglishWhenTheFileOrSectionIsMissing) {
@@ -170,9 +173,9 @@ TEST_F(LabelTableTest, LabelsStayEnglishWhenTheFileOrSectionIsMissing) {
         if (c.file) {
             root.Write(c.file, c.text);
         }
-        LoadReportStrings();
-        EXPECT_TRUE(ReportStrings.empty()) << c.what;
-        EXPECT_EQ(GetReportString("Room"), "Room") << c.what;
+        REPORTFRAME::LoadReportStrings();
+        EXPECT_TRUE(REPORTFRAME::ReportStrings.empty()) << c.what;
+        EXPECT_EQ(REPORTFRAME::GetReportString("Room"), "Room") << c.what;
     }
 }
 
@@ -221,9 +224,9 @@ TEST_F(LabelTableTest, DamagedFilesNeverStopTheLoad) {
             c.registry.empty() || c.registry.find("C:\\\\Reports\"") != std::string::npos;
         root.Write(registryNamesReports ? "Reports/reportstrings.ini" : "vs/reportstrings.ini",
                    c.labels);
-        ReportStrings.clear();
-        LoadReportStrings();
-        EXPECT_EQ(GetReportString("Room"), c.room) << c.what;
+        REPORTFRAME::ReportStrings.clear();
+        REPORTFRAME::LoadReportStrings();
+        EXPECT_EQ(REPORTFRAME::GetReportString("Room"), c.room) << c.what;
     }
 }
 

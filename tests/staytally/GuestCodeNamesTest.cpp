@@ -11,7 +11,7 @@ namespace {
 
 // Each table whole, in code order from its first code.
 TEST(GuestCodeNamesTest, EveryNameOfEachTable) {
-    ReportStrings.clear();
+    REPORTFRAME::ReportStrings.clear();
     TESTSUPPORT::ExpectCodeNames(GuestActivityName, 1,
                                  {"MWI on",
                                   "MWI off",

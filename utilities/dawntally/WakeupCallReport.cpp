@@ -35,32 +35,33 @@ std::string Row(const DBACCESS::WakeupLogDB& event, const MailboxLookups& lookup
     // A first time column that is no database time shows now.
     DateTime working = DateTime::Now();
     std::string row;
-    AppendCsvTime(row, working, event.timestamp.Get(), kWithSeconds);
-    AppendCsvTime(row, working, event.eventtime.Get(), kMinutes);
-    AppendCsvField(row, WakeupActionName(event.action.value));
-    AppendCsvField(row, WakeupResultName(event.result.value));
-    AppendCsvField(row, number);
-    AppendCsvField(row, box == lookups.directory.end() ? std::string() : box->second.roomid.Get());
-    AppendCsvField(row, event.fname.Get());
-    AppendCsvField(row, event.lname.Get());
-    AppendCsvField(row, tenant == lookups.tenants.end() ? tenantId : tenant->second);
-    AppendCsvField(row, WakeupSourceName(event.source.value));
-    AppendCsvField(row, event.actor.Get());
-    AppendCsvField(row, std::to_string(event.count.value));
-    AppendCsvField(row, std::to_string(event.line.value));
-    AppendCsvField(row, std::to_string(event.promptid.value));
-    AppendCsvField(row, event.wakeupid.Get());
+    REPORTFRAME::AppendCsvTime(row, working, event.timestamp.Get(), kWithSeconds);
+    REPORTFRAME::AppendCsvTime(row, working, event.eventtime.Get(), kMinutes);
+    REPORTFRAME::AppendCsvField(row, WakeupActionName(event.action.value));
+    REPORTFRAME::AppendCsvField(row, WakeupResultName(event.result.value));
+    REPORTFRAME::AppendCsvField(row, number);
+    REPORTFRAME::AppendCsvField(
+        row, box == lookups.directory.end() ? std::string() : box->second.roomid.Get());
+    REPORTFRAME::AppendCsvField(row, event.fname.Get());
+    REPORTFRAME::AppendCsvField(row, event.lname.Get());
+    REPORTFRAME::AppendCsvField(row, tenant == lookups.tenants.end() ? tenantId : tenant->second);
+    REPORTFRAME::AppendCsvField(row, WakeupSourceName(event.source.value));
+    REPORTFRAME::AppendCsvField(row, event.actor.Get());
+    REPORTFRAME::AppendCsvField(row, std::to_string(event.count.value));
+    REPORTFRAME::AppendCsvField(row, std::to_string(event.line.value));
+    REPORTFRAME::AppendCsvField(row, std::to_string(event.promptid.value));
+    REPORTFRAME::AppendCsvField(row, event.wakeupid.Get());
     if (event.archived.value.empty())
-        AppendCsvField(row, std::string());
+        REPORTFRAME::AppendCsvField(row, std::string());
     else
-        AppendCsvTime(row, working, event.archived.Get(), kWithSeconds);
+        REPORTFRAME::AppendCsvTime(row, working, event.archived.Get(), kWithSeconds);
     return row;
 }
 
 void CollectRows(ReportContent& report, int hours) {
-    const MailboxLookups lookups = LoadMailboxLookups();
+    const MailboxLookups lookups = REPORTFRAME::LoadMailboxLookups();
 
-    SetWindowEndingNow(report, hours);
+    REPORTFRAME::SetWindowEndingNow(report, hours);
 
     // No upper bound: events logged while the report runs, or time-stamped
     // ahead, belong to it too.
@@ -72,7 +73,8 @@ void CollectRows(ReportContent& report, int hours) {
         const DBACCESS::WakeupLogDB event(id.first);
         ++report.sections[kActions].counts[event.action.value];
         ++report.sections[kResults].counts[event.result.value];
-        AddRow(report.rows, report.rowText, event.timestamp.Get(), Row(event, lookups));
+        REPORTFRAME::AddRow(report.rows, report.rowText, event.timestamp.Get(),
+                            Row(event, lookups));
     }
 }
 
@@ -87,8 +89,8 @@ void BuildWakeupCallReport(int hours, const std::string& emailList, const std::s
         {"Actions", WakeupActionName, {}},
         {"Results", WakeupResultName, {}},
     };
-    report.header = CsvHeader(kTitles);
-    RunReport(
+    report.header = REPORTFRAME::CsvHeader(kTitles);
+    REPORTFRAME::RunReport(
         report, [hours](ReportContent& content) { CollectRows(content, hours); }, emailList,
         filePath);
 }

@@ -35,14 +35,14 @@ const char* const kSourceNames[] = {
 
 }  // namespace
 
-std::string WakeupActionName(int code) { return CodeName(kActionNames, code); }
+std::string WakeupActionName(int code) { return REPORTFRAME::CodeName(kActionNames, code); }
 
-std::string WakeupResultName(int code) { return CodeName(kResultNames, code); }
+std::string WakeupResultName(int code) { return REPORTFRAME::CodeName(kResultNames, code); }
 
 std::string WakeupSourceName(int code) {
     if (code < 0 || code >= static_cast<int>(std::size(kSourceNames)) ||
         kSourceNames[code] == nullptr) {
         return std::to_string(code);
     }
-    return GetReportString(kSourceNames[code]);
+    return REPORTFRAME::GetReportString(kSourceNames[code]);
 }

@@ -9,5 +9,5 @@ int main(int argc, char** argv) {
         "console.\r\n"
         "Typically should be run as an automatted report via Windows Task Manager.\r\n",
         BuildWakeupCallReport};
-    return RunReportProgram(program, argc, argv);
+    return REPORTFRAME::RunReportProgram(program, argc, argv);
 }

@@ -27,6 +27,6 @@ const char* const kTypeNames[] = {
 
 }  // namespace
 
-std::string DeliveryActivityName(int code) { return CodeName(kActivityNames, code); }
+std::string DeliveryActivityName(int code) { return REPORTFRAME::CodeName(kActivityNames, code); }
 
-std::string DeliveryTypeName(int code) { return CodeName(kTypeNames, code); }
+std::string DeliveryTypeName(int code) { return REPORTFRAME::CodeName(kTypeNames, code); }

@@ -44,10 +44,10 @@ const char* const kWithSeconds = "%Y-%m-%d %H:%M:%S";
 
 std::string RecordingText(const DBACCESS::MDSActivityDB& delivery, const RecordingNames& names) {
     if (!delivery.filepath.value.empty()) {
-        return GetReportString("Message");
+        return REPORTFRAME::GetReportString("Message");
     }
     if (!delivery.text.value.empty()) {
-        return GetReportString("Text");
+        return REPORTFRAME::GetReportString("Text");
     }
     // A "recid" without digits names no recording, even when one is
     // numbered 0.
@@ -56,7 +56,7 @@ std::string RecordingText(const DBACCESS::MDSActivityDB& delivery, const Recordi
     const auto found =
         CORVANE::ReadCheckedInteger(recid, number) ? names.find(number) : names.end();
     if (found == names.end()) {
-        return GetReportString("Recording");
+        return REPORTFRAME::GetReportString("Recording");
     }
     return found->second + " (" + recid + ")";
 }
@@ -81,7 +81,7 @@ void AddDeliveryRows(ReportContent& report, const DBACCESS::MDSActivityDB& deliv
                      const Lookups& lookups, std::string& row) {
     const std::string recording = RecordingText(delivery, lookups.recordings);
     const std::string type = DeliveryTypeName(delivery.type.value);
-    const std::string urgent = GetReportString(delivery.urgent.value ? "Yes" : "No");
+    const std::string urgent = REPORTFRAME::GetReportString(delivery.urgent.value ? "Yes" : "No");
 
     for (const auto& logged : delivery.activities) {
         const DBACCESS::MDSActivity& entry = logged.second;
@@ -99,37 +99,37 @@ void AddDeliveryRows(ReportContent& report, const DBACCESS::MDSActivityDB& deliv
 
         DateTime working = DateTime::Now();
         row.clear();
-        AppendCsvTime(row, working, entry.timestamp.Get(), kWithSeconds);
-        AppendCsvTime(row, working, delivery.created.Get(), kWithSeconds);
-        AppendCsvTime(row, working, delivery.deliver.value, kWithSeconds);
+        REPORTFRAME::AppendCsvTime(row, working, entry.timestamp.Get(), kWithSeconds);
+        REPORTFRAME::AppendCsvTime(row, working, delivery.created.Get(), kWithSeconds);
+        REPORTFRAME::AppendCsvTime(row, working, delivery.deliver.value, kWithSeconds);
         if (delivery.expiration.value.empty())
-            AppendCsvField(row, std::string());
+            REPORTFRAME::AppendCsvField(row, std::string());
         else
-            AppendCsvTime(row, working, delivery.expiration.Get(), kWithSeconds);
-        AppendCsvField(row, delivery.creator.value);
-        AppendCsvField(row, delivery.description.value);
-        AppendCsvField(row, delivery.accountingid.value);
-        AppendCsvField(row, urgent);
-        AppendCsvField(row, recording);
-        AppendCsvField(row, type);
-        AppendCsvField(row, mailbox);
-        AppendCsvField(row, room);
-        AppendCsvField(row, RecipientName(delivery, mailbox));
-        AppendCsvField(row, tenant);
-        AppendCsvField(row, DeliveryActivityName(entry.activity.value));
+            REPORTFRAME::AppendCsvTime(row, working, delivery.expiration.Get(), kWithSeconds);
+        REPORTFRAME::AppendCsvField(row, delivery.creator.value);
+        REPORTFRAME::AppendCsvField(row, delivery.description.value);
+        REPORTFRAME::AppendCsvField(row, delivery.accountingid.value);
+        REPORTFRAME::AppendCsvField(row, urgent);
+        REPORTFRAME::AppendCsvField(row, recording);
+        REPORTFRAME::AppendCsvField(row, type);
+        REPORTFRAME::AppendCsvField(row, mailbox);
+        REPORTFRAME::AppendCsvField(row, room);
+        REPORTFRAME::AppendCsvField(row, RecipientName(delivery, mailbox));
+        REPORTFRAME::AppendCsvField(row, tenant);
+        REPORTFRAME::AppendCsvField(row, DeliveryActivityName(entry.activity.value));
 
         ++report.sections.front().counts[entry.activity.value];
         // A copy holds the row in a block of its own size.
-        AddRow(report.rows, report.rowText, delivery.timestamp.value, row);
+        REPORTFRAME::AddRow(report.rows, report.rowText, delivery.timestamp.value, row);
     }
 }
 
 void CollectRows(ReportContent& report, int hours) {
     Lookups lookups;
-    lookups.mailboxes = LoadMailboxLookups();
+    lookups.mailboxes = REPORTFRAME::LoadMailboxLookups();
     lookups.recordings = LoadRecordingNames();
 
-    SetWindowEndingNow(report, hours);
+    REPORTFRAME::SetWindowEndingNow(report, hours);
 
     const std::vector<std::string> ids =
         FindDeliveryActivityIds(FormatDbTimestamp(report.end), FormatDbTimestamp(report.start));
@@ -154,8 +154,8 @@ void BuildMessageDeliveryReport(int hours, const std::string& emailList,
     report.tempPrefix = "mds";
     report.subjectPrefix = "Message Delivery report for ";
     report.sections = {{"Activity", DeliveryActivityName, {}}};
-    report.header = CsvHeader(kTitles);
-    RunReport(
+    report.header = REPORTFRAME::CsvHeader(kTitles);
+    REPORTFRAME::RunReport(
         report, [hours](ReportContent& content) { CollectRows(content, hours); }, emailList,
         filePath);
 }

@@ -9,5 +9,5 @@ int main(int argc, char** argv) {
         "defaults to console.\r\nTypically should be run as an automatted "
         "report via Windows Task Manager.\r\n",
         BuildMessageDeliveryReport};
-    return RunReportProgram(program, argc, argv);
+    return REPORTFRAME::RunReportProgram(program, argc, argv);
 }

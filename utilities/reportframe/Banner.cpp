@@ -2,6 +2,8 @@
 
 #include "runtime/SharedConstants.h"
 
+namespace REPORTFRAME {
+
 namespace {
 
 const char* const kMaker = "Corvane";
@@ -15,3 +17,5 @@ std::string FormatBanner(const std::string& programName) {
     return std::string(kMaker) + " " + kProduct + "\r\n" + programName + " Version: " + version +
            " Built: " + kBuildDate + "\r\n";
 }
+
+}  // namespace REPORTFRAME

@@ -4,6 +4,8 @@
 
 #include "runtime/CaseConversion.h"
 
+namespace REPORTFRAME {
+
 namespace {
 
 // Whether the argument after a "-" or "/" option is an option of its own
@@ -40,3 +42,5 @@ int ParseCommandLine(int argc, char** argv, OptionMap* options) {
     }
     return static_cast<int>(options->size());
 }
+
+}  // namespace REPORTFRAME

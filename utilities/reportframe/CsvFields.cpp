@@ -3,6 +3,8 @@
 #include "reportframe/ReportStrings.h"
 #include "runtime/TimeText.h"
 
+namespace REPORTFRAME {
+
 std::string CsvField(const std::string& text) {
     std::string field;
     field.reserve(text.size() + 3);
@@ -39,3 +41,5 @@ std::string CsvHeader(const std::vector<std::string>& titles) {
     }
     return line;
 }
+
+}  // namespace REPORTFRAME

@@ -5,6 +5,8 @@
 
 #include "runtime/DateTime.h"
 
+namespace REPORTFRAME {
+
 // One field of a report line: the text between double quotes, followed by a
 // comma, the last field of a line included. A double quote inside the text
 // is doubled, so that a CSV reader gets the text back whole.
@@ -22,3 +24,5 @@ void AppendCsvTime(std::string& line, DateTime& working, const std::string& text
 // The header line: each title passed through the report label table and
 // written as a field.
 std::string CsvHeader(const std::vector<std::string>& titles);
+
+}  // namespace REPORTFRAME

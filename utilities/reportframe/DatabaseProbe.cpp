@@ -2,6 +2,8 @@
 
 #include "dbaccess/MongoDBAccess.h"
 
+namespace REPORTFRAME {
+
 PLATFORM::Status ProbeDatabase() {
     DBACCESS::MongoDBAccess access;
     const DBACCESS::GuardedConnection::Ptr connection = access.GetConnection();
@@ -18,3 +20,5 @@ PLATFORM::Status ProbeDatabase() {
     access.ReleaseConnection(connection);
     return PLATFORM::Status();
 }
+
+}  // namespace REPORTFRAME

@@ -2,6 +2,8 @@
 
 #include "platform/HexDigits.h"
 
+namespace REPORTFRAME {
+
 std::string EscapeControls(std::string_view text) {
     std::string shown;
     shown.reserve(text.size());
@@ -22,3 +24,5 @@ std::string EscapeControls(std::string_view text) {
     }
     return shown;
 }
+
+}  // namespace REPORTFRAME

@@ -3,6 +3,8 @@
 #include "reportframe/ReportFailure.h"
 #include "reportframe/ReportFileNames.h"
 
+namespace REPORTFRAME {
+
 namespace {
 
 // How many names of the temp folder a run tries for its report: the
@@ -53,3 +55,5 @@ std::unique_ptr<ReportFile> WriteNewFile(const ReportContent& report, const std:
 PLATFORM::Status PutInPlace(ReportFile& file, const std::string& path) {
     return file.Keep().Within("cannot put report file " + path + " in place");
 }
+
+}  // namespace REPORTFRAME

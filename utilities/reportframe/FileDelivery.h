@@ -10,6 +10,8 @@
 // a run that fails before Keep leaves nothing of it behind. Each throws
 // ReportFailure when the file cannot be opened or written.
 
+namespace REPORTFRAME {
+
 // Beside the file the user named, which stays as it was until PutInPlace
 // (see ReportFile::Kind::kReplace).
 std::unique_ptr<ReportFile> WriteGivenFile(const ReportContent& report, const std::string& path);
@@ -23,3 +25,5 @@ std::unique_ptr<ReportFile> WriteNewFile(const ReportContent& report, const std:
 
 // Puts the written report in place at path.
 PLATFORM::Status PutInPlace(ReportFile& file, const std::string& path);
+
+}  // namespace REPORTFRAME

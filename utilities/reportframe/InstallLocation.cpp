@@ -2,6 +2,8 @@
 
 #include "runtime/UninstallSetting.h"
 
+namespace REPORTFRAME {
+
 std::string GetInstallLocation(const std::string& product, const std::string& valueName,
                                const std::string& defaultFolder, const std::string& suffix1,
                                const std::string& suffix2, const std::string& suffix3) {
@@ -17,3 +19,5 @@ std::string GetInstallLocation(const std::string& product, const std::string& va
     }
     return location;
 }
+
+}  // namespace REPORTFRAME

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace REPORTFRAME {
+
 // The folder held by valueName under the product's uninstall key
 // (HKEY_LOCAL_MACHINE, 32-bit view), or defaultFolder when the key or
 // value is missing, unreadable or empty, followed by the suffixes: suffix1
@@ -11,3 +13,5 @@
 std::string GetInstallLocation(const std::string& product, const std::string& valueName,
                                const std::string& defaultFolder, const std::string& suffix1,
                                const std::string& suffix2, const std::string& suffix3);
+
+}  // namespace REPORTFRAME

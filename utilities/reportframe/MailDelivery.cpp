@@ -15,6 +15,8 @@
 #include "reportframe/ReportStrings.h"
 #include "runtime/TimeText.h"
 
+namespace REPORTFRAME {
+
 namespace {
 
 // The path as the mail sender, a process of its own, must be given it:
@@ -158,3 +160,5 @@ void MailReport(const ReportContent& report, const std::string& emailList,
             woken.Within("the mail task is stored, but the mail sender was not woken").Message());
     }
 }
+
+}  // namespace REPORTFRAME

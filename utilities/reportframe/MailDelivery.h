@@ -4,6 +4,8 @@
 
 #include "reportframe/ReportContent.h"
 
+namespace REPORTFRAME {
+
 // Writes the report (to filePath, or to a new file of the temp folder when it
 // is empty) and its mail body, stores the mail task naming both, and once the
 // task is confirmed wakes the mail sender. Whatever fails before the task's
@@ -11,3 +13,5 @@
 // files stay with the task and the failure says so (see DeliverReport).
 void MailReport(const ReportContent& report, const std::string& emailList,
                 const std::string& filePath);
+
+}  // namespace REPORTFRAME

@@ -4,6 +4,8 @@
 
 #include "dbaccess/PostwickPost.h"
 
+namespace REPORTFRAME {
+
 namespace {
 
 const char* const kSafeText = "printable ASCII only, without '\"' and '`'";
@@ -47,3 +49,5 @@ PLATFORM::Status CheckMailPath(const std::string& path) {
     }
     return PLATFORM::Status();
 }
+
+}  // namespace REPORTFRAME

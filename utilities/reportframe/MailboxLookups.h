@@ -9,6 +9,10 @@ struct MailboxLookups {
     TenantNames tenants;
 };
 
+namespace REPORTFRAME {
+
 // Both, each with one search of its collection, the directory first. What a
 // search raises passes on.
 MailboxLookups LoadMailboxLookups();
+
+}  // namespace REPORTFRAME

@@ -8,6 +8,8 @@
 #include "reportframe/MailDelivery.h"
 #include "reportframe/ReportFailure.h"
 
+namespace REPORTFRAME {
+
 namespace {
 
 PLATFORM::Status WriteToConsole(const ReportContent& report) {
@@ -55,3 +57,5 @@ void DeliverReport(const ReportContent& report, const std::string& emailList,
         throw ReportFailure(placed.Message());
     }
 }
+
+}  // namespace REPORTFRAME

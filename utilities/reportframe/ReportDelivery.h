@@ -5,6 +5,8 @@
 #include "platform/Status.h"
 #include "reportframe/ReportContent.h"
 
+namespace REPORTFRAME {
+
 // The last step of every report: writes the header and rows to standard
 // output when neither an e-mail list nor a file is given, else to the file
 // (the given one, or a new one in the temp folder named after the report's
@@ -31,3 +33,5 @@
 // released.
 void DeliverReport(const ReportContent& report, const std::string& emailList,
                    const std::string& filePath, const PLATFORM::Status& reached);
+
+}  // namespace REPORTFRAME

@@ -4,6 +4,8 @@
 #include "runtime/DateTime.h"
 #include "runtime/TimeText.h"
 
+namespace REPORTFRAME {
+
 std::string MakeReportFileName(const std::string& pattern) {
     return PLATFORM::TempFolder() + FormatDateTime(DateTime::Now(), pattern);
 }
@@ -23,3 +25,5 @@ std::string MailboxCollection() { return "mailbox"; }
 std::string TenantCollection() { return "tenant"; }
 
 std::string ReportMailboxActivityCollection() { return "reportmbactivity"; }
+
+}  // namespace REPORTFRAME

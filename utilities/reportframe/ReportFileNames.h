@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace REPORTFRAME {
+
 // The default report file: the temp folder and the local time in the
 // FormatDateTime pattern, e.g. "/tmp/GA202404111530.csv" for
 // "GA%Y%m%d%H%M.csv". The file is not created. (A mail body's temp file is
@@ -18,3 +20,5 @@ std::string NumberedFileName(const std::string& path, int number);
 std::string MailboxCollection();
 std::string TenantCollection();
 std::string ReportMailboxActivityCollection();
+
+}  // namespace REPORTFRAME

@@ -18,6 +18,8 @@
 #include "reportframe/ReportStrings.h"
 #include "runtime/CaseConversion.h"
 
+namespace REPORTFRAME {
+
 namespace {
 
 const int kDefaultHours = 24;
@@ -120,3 +122,5 @@ int RunReportProgram(const ReportProgram& program, int argc, char** argv) {
     }
     return 0;
 }
+
+}  // namespace REPORTFRAME

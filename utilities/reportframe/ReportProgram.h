@@ -19,6 +19,8 @@ struct ReportProgram {
     ReportBuilder builder;
 };
 
+namespace REPORTFRAME {
+
 // The whole run of a report program: descriptors 0, 1 and 2 made to exist
 // (on /dev/null when closed; a closed standard output still fails every
 // write to it), options, then either the banner and usage (option "?") or
@@ -30,3 +32,5 @@ struct ReportProgram {
 // SIGHUP, the run removes the files it made and has not handed over, and
 // ends by that signal (platform/RunFiles.h).
 int RunReportProgram(const ReportProgram& program, int argc, char** argv);
+
+}  // namespace REPORTFRAME

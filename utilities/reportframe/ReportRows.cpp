@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace REPORTFRAME {
+
 namespace {
 
 std::uint32_t CheckedSize(std::string_view text) {
@@ -32,3 +34,5 @@ void PutInKeyOrder(ReportRows& rows) {
     std::stable_sort(rows.begin(), rows.end(),
                      [](const ReportRow& a, const ReportRow& b) { return a.Key() < b.Key(); });
 }
+
+}  // namespace REPORTFRAME

@@ -19,6 +19,8 @@ struct ReportRow {
 
 using ReportRows = std::vector<ReportRow>;
 
+namespace REPORTFRAME {
+
 // Adds a row whose texts are copied into text, which must outlive rows.
 // std::length_error for a key or line of 4 GiB or more.
 void AddRow(ReportRows& rows, std::pmr::memory_resource& text, std::string_view key,
@@ -27,3 +29,5 @@ void AddRow(ReportRows& rows, std::pmr::memory_resource& text, std::string_view 
 // Puts rows in output order: by key, and rows of equal keys in the order
 // they were added.
 void PutInKeyOrder(ReportRows& rows);
+
+}  // namespace REPORTFRAME

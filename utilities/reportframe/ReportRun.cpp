@@ -6,6 +6,8 @@
 #include "reportframe/ReportDelivery.h"
 #include "reportframe/ReportFailure.h"
 
+namespace REPORTFRAME {
+
 void RunReport(ReportContent& report, const std::function<void(ReportContent&)>& collectRows,
                const std::string& emailList, const std::string& filePath) {
     try {
@@ -17,3 +19,5 @@ void RunReport(ReportContent& report, const std::function<void(ReportContent&)>&
         throw ReportFailure("database error: " + e.displayText());
     }
 }
+
+}  // namespace REPORTFRAME

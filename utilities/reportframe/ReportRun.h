@@ -5,6 +5,8 @@
 
 #include "reportframe/ReportContent.h"
 
+namespace REPORTFRAME {
+
 // The body every builder shares once its titles and sections are set:
 // notes whether the database can be reached at all, lets collectRows fill
 // the rows and counts, puts the rows in key order once, then delivers the
@@ -14,3 +16,5 @@
 // ReportFailure "database error: <its display text>".
 void RunReport(ReportContent& report, const std::function<void(ReportContent&)>& collectRows,
                const std::string& emailList, const std::string& filePath);
+
+}  // namespace REPORTFRAME

@@ -7,6 +7,8 @@
 #include "reportframe/StartupOrder.h"
 #include "runtime/ProfileEdit.h"
 
+namespace REPORTFRAME {
+
 std::map<std::string, QXUTIL::ProfileValue> ReportStrings QX_STARTUP_STEP(QX_STEP_REPORT_STRINGS);
 
 void LoadReportStrings() {
@@ -32,3 +34,5 @@ std::string GetReportString(const std::string& label) {
     std::string text;
     return it->second.GetString(text, label);
 }
+
+}  // namespace REPORTFRAME

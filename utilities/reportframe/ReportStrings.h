@@ -5,6 +5,8 @@
 
 #include "runtime/ProfileValue.h"
 
+namespace REPORTFRAME {
+
 // The report label table: English label, spelled exactly as the reports
 // print it, to the site's replacement from section "STRINGS" of
 // "reportstrings.ini" in the reports' install folder. Empty until
@@ -18,3 +20,5 @@ void LoadReportStrings();
 // The replacement of label, or label itself when it has none or an empty
 // one.
 std::string GetReportString(const std::string& label);
+
+}  // namespace REPORTFRAME

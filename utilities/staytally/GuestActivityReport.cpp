@@ -38,7 +38,7 @@ constexpr std::uint64_t kUnparsed = ~std::uint64_t{0};
 
 // Reads the window and turns every record of a guest mailbox into a row.
 void CollectRows(ReportContent& report, int hours) {
-    const MailboxLookups lookups = LoadMailboxLookups();
+    const MailboxLookups lookups = REPORTFRAME::LoadMailboxLookups();
 
     // Each guest mailbox is read once, when its first row is built, and kept
     // for the rows after it.
@@ -47,7 +47,7 @@ void CollectRows(ReportContent& report, int hours) {
         mailboxes.emplace(entry.first, nullptr);
     }
 
-    SetWindowEndingNow(report, hours);
+    REPORTFRAME::SetWindowEndingNow(report, hours);
 
     // A window holds tens of thousands of records of some kilobytes each,
     // which all go together: they are cut one after another from large
@@ -56,7 +56,7 @@ void CollectRows(ReportContent& report, int hours) {
     std::pmr::monotonic_buffer_resource recordMemory(kFirstRecordChunk, PLATFORM::LargePages());
     const auto records =
         FindReportMailboxActivities(FormatDbTimestamp(report.start), FormatDbTimestamp(report.end),
-                                    ReportMailboxActivityCollection(), &recordMemory);
+                                    REPORTFRAME::ReportMailboxActivityCollection(), &recordMemory);
     report.rows.reserve(records.size());  // a row per record at most
     std::string row;                      // scratch space, kept across rows for its capacity
     for (const auto& hit : records) {
@@ -81,23 +81,24 @@ void CollectRows(ReportContent& report, int hours) {
         const auto tenant = lookups.tenants.find(mailbox.tenantid.Get());
 
         row.clear();
-        AppendCsvField(row, FormatDateTime(when, "%Y-%m-%d %H:%M:%S"));
-        AppendCsvField(row, number);
-        AppendCsvField(row, mailbox.room.roomid.Get());
-        AppendCsvField(row, tenant == lookups.tenants.end() ? std::string() : tenant->second);
-        AppendCsvField(row, GuestActivityName(record.activity.value));
-        AppendCsvField(row, GuestMethodName(record.method.value));
-        AppendCsvField(row, GuestResultName(record.result.value));
-        AppendCsvField(row, record.detail.Get());
-        AppendCsvField(row, record.username.Get());
-        AppendCsvField(row, record.msgtofrom.Get());
-        AppendCsvField(row, std::to_string(record.line.value));
+        REPORTFRAME::AppendCsvField(row, FormatDateTime(when, "%Y-%m-%d %H:%M:%S"));
+        REPORTFRAME::AppendCsvField(row, number);
+        REPORTFRAME::AppendCsvField(row, mailbox.room.roomid.Get());
+        REPORTFRAME::AppendCsvField(
+            row, tenant == lookups.tenants.end() ? std::string() : tenant->second);
+        REPORTFRAME::AppendCsvField(row, GuestActivityName(record.activity.value));
+        REPORTFRAME::AppendCsvField(row, GuestMethodName(record.method.value));
+        REPORTFRAME::AppendCsvField(row, GuestResultName(record.result.value));
+        REPORTFRAME::AppendCsvField(row, record.detail.Get());
+        REPORTFRAME::AppendCsvField(row, record.username.Get());
+        REPORTFRAME::AppendCsvField(row, record.msgtofrom.Get());
+        REPORTFRAME::AppendCsvField(row, std::to_string(record.line.value));
 
         ++report.sections[kActivity].counts[record.activity.value];
         ++report.sections[kMethod].counts[record.method.value];
         ++report.sections[kResult].counts[record.result.value];
         // A copy holds the row in a block of its own size.
-        AddRow(report.rows, report.rowText, record.timestamp.Get(), row);
+        REPORTFRAME::AddRow(report.rows, report.rowText, record.timestamp.Get(), row);
     }
 }
 
@@ -114,8 +115,8 @@ void BuildGuestActivityReport(int hours, const std::string& emailList,
         {"Method", GuestMethodName, {}},
         {"Results", GuestResultName, {}},
     };
-    report.header = CsvHeader(kTitles);
-    RunReport(
+    report.header = REPORTFRAME::CsvHeader(kTitles);
+    REPORTFRAME::RunReport(
         report, [hours](ReportContent& content) { CollectRows(content, hours); }, emailList,
         filePath);
 }

@@ -59,8 +59,8 @@ const char* const kResultNames[] = {
 
 }  // namespace
 
-std::string GuestActivityName(int code) { return CodeName(kActivityNames, code); }
+std::string GuestActivityName(int code) { return REPORTFRAME::CodeName(kActivityNames, code); }
 
-std::string GuestMethodName(int code) { return CodeName(kMethodNames, code); }
+std::string GuestMethodName(int code) { return REPORTFRAME::CodeName(kMethodNames, code); }
 
-std::string GuestResultName(int code) { return CodeName(kResultNames, code); }
+std::string GuestResultName(int code) { return REPORTFRAME::CodeName(kResultNames, code); }

@@ -9,5 +9,5 @@ int main(int argc, char** argv) {
         "to "
         "console.\r\nTypically should be run as an automatted report via Windows Task Manager.\r\n",
         BuildGuestActivityReport};
-    return RunReportProgram(program, argc, argv);
+    return REPORTFRAME::RunReportProgram(program, argc, argv);
 }
