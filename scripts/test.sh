@@ -13,7 +13,7 @@
 # The plain tree is built as `cmake --install` ships the programs: the
 # default build type's flags (RelWithDebInfo, -O2 -g) for the libraries and
 # programs, the test sources unoptimised; the sanitizer trees with their own
-# (-O1 -g1, CMakeLists.txt). Warnings are errors in the plain tree
+# (-O1 -g1, CMakeLists.txt). Warnings are errors in every tree
 # (QX_WERROR).
 #
 # CTest runs one process per GoogleTest suite, all cores at once, the cases
@@ -63,16 +63,9 @@ build() {
     ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "build/${name}/CMakeCache.txt"; then
     rm -rf "build/${name}"
   fi
-  # Warnings are errors in the plain tree, the one users build: under the
-  # sanitizers GCC 12 also warns of faults that are not there (an engaged
-  # std::optional read as uninitialised, under TSan at -O1).
-  local werror=OFF
-  if [ -z "${sanitize}" ]; then
-    werror=ON
-  fi
   # The default build type and its flags, whatever an earlier run or a hand
   # left in the tree's cache.
-  cmake -G Ninja -S . -B "build/${name}" -DQX_SANITIZE="${sanitize}" -DQX_WERROR="${werror}" \
+  cmake -G Ninja -S . -B "build/${name}" -DQX_SANITIZE="${sanitize}" -DQX_WERROR=ON \
     -UCMAKE_BUILD_TYPE -UCMAKE_CXX_FLAGS_RELWITHDEBINFO >/dev/null
   nice -n 10 cmake --build "build/${name}" -j"${jobs}" --target ${target}
 }

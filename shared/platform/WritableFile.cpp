@@ -29,8 +29,8 @@ const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz012
 constexpr int kUniqueTries = 1000;
 
 // The failure of a call after the file was opened, named by it.
-Status CallFailed(const char* call) {
-    return Status::SystemFailure(errno).Within(std::string(call) + " failed");
+Status CallFailed(const char* call, int code = errno) {
+    return Status::SystemFailure(code).Within(std::string(call) + " failed");
 }
 
 // Read without changing it: umask(2) can only set it, which would race with
@@ -56,23 +56,18 @@ void SplitPath(const std::string& path, std::string& folder, std::string& name) 
     name = slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A folder as a descriptor to make, rename and remove its files through;
-// `at` is the folder a relative path starts from.
-FileDescriptor OpenFolder(int at, const std::string& folder) {
-    FileDescriptor fd;
-    do {
-        fd.Reset(
-            ::openat(at, folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    } while (!fd.IsOpen() && errno == EINTR);
-    return fd;
-}
-
 FileDescriptor OpenAt(int folder, const std::string& name, int flags, mode_t mode) {
     FileDescriptor fd;
     do {
         fd.Reset(::openat(folder, name.c_str(), flags | O_CLOEXEC, mode));
     } while (!fd.IsOpen() && errno == EINTR);
     return fd;
+}
+
+// A folder as a descriptor to make, rename and remove its files through;
+// `at` is the folder a relative path starts from.
+FileDescriptor OpenFolder(int at, const std::string& folder) {
+    return OpenAt(at, folder.empty() ? "." : folder, O_PATH | O_DIRECTORY, 0);
 }
 
 // The file that `name` in `folder` ends at: itself, or, while it is a
@@ -297,8 +292,7 @@ Status WritableFile::Append(const char* data, std::size_t size) {
             return CallFailed("write");
         }
         if (written == 0) {
-            errno = EIO;
-            return CallFailed("write");
+            return CallFailed("write", EIO);
         }
         data += written;
         size -= static_cast<std::size_t>(written);
@@ -337,8 +331,7 @@ bool WritableFile::IsAt(const std::string& nativePath) const {
 
 Status WritableFile::Close() {
     if (!fd_.IsOpen()) {
-        errno = EBADF;
-        return CallFailed("close");
+        return CallFailed("close", EBADF);
     }
     Status prepared;
     if (!target_.empty()) {

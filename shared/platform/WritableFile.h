@@ -106,7 +106,6 @@ public:
 
 private:
     Status OpenFifo(const std::string& nativePath);
-    Status OpenRunFile(FileDescriptor folder, const std::string& name, mode_t mode, int flags);
     Status CreateUnique(FileDescriptor folder, const std::string& head, const std::string& tail);
 
     FileDescriptor fd_;
