@@ -3,8 +3,9 @@
 # dawntally, starts the bundled test database server seeded with the sample
 # hotel (a day of guest activity, message deliveries and wake-up calls
 # time-stamped relative to now), prints the guest activity, message delivery
-# and wake-up call reports of the last 24 hours as CSV, and stops the server
-# again on the way out.
+# and wake-up call reports of the last 24 hours as CSV, each under a heading
+# line on standard output, so that the output shows where one report ends,
+# and stops the server again on the way out.
 #
 # As root it first installs the dependencies (scripts/install-deps.sh; set
 # QX_SKIP_INSTALL=1 to skip); otherwise it needs them installed already.
@@ -59,11 +60,11 @@ if ! grep -qx ready "$work/server.out"; then
   exit 1
 fi
 
-echo "== staytally -hours 24" >&2
+echo "== staytally -hours 24"
 "$build/utilities/staytally/staytally" -hours 24
 
-echo "== relaytally -hours 24" >&2
+echo "== relaytally -hours 24"
 "$build/utilities/relaytally/relaytally" -hours 24
 
-echo "== dawntally -hours 24" >&2
+echo "== dawntally -hours 24"
 "$build/utilities/dawntally/dawntally" -hours 24
