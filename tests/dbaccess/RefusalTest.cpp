@@ -108,6 +108,26 @@ TEST_F(RefusalTest, RefusedOrLostCursorHalfwayRaises) {
     EXPECT_EQ(MongoDBSearch("mailbox").Find("n", {"_id", "n"}).size(), 250u);
 }
 
+// The server's words come back byte for byte, a zero byte among them, from
+// the first batch, a later one and the site information alike.
+TEST_F(RefusalTest, ServersWordsKeepAZeroByte) {
+    const std::string said("before\0after the NUL", 20);
+    Server().Seed("mailbox", NumberedEntries(250));  // more than the first batch of 101
+    const auto find = [] { MongoDBSearch("mailbox").Find("n", {"_id", "n"}); };
+    Server().FailNextQuery("mailbox", said, 13);
+    EXPECT_EQ(Refused(find).text,
+              "Refused by the database: kelden.mailbox: " + said + " (code 13)");
+    Server().FailNextGetMore("mailbox", said, 11601);
+    EXPECT_EQ(Refused(find).text,
+              "Refused by the database: kelden.mailbox: " + said + " (code 11601)");
+
+    Server().FailNextQuery("config", said, 13);
+    DBACCESS::SiteInfo site;
+    std::string error;
+    EXPECT_EQ(site.Read(error), -47);
+    EXPECT_EQ(error, "Refused by the database: kelden.config: " + said + " (code 13)");
+}
+
 // The site information keeps its result codes: a refusal is -47 with the
 // server's words as the error text, which the report frame then shows.
 TEST_F(RefusalTest, RefusedSiteInformationIsNotFoundWithTheServersText) {

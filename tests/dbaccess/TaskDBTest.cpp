@@ -160,6 +160,16 @@ TEST_F(TaskDBTest, FailedWrites) {
         {"write error", "",
          answer(R"({"ok": 1, "err": "E11000 duplicate key error", "code": 11000, "n": 0})"),
          "E11000 duplicate key error" + mayBeStored, true},
+        // The server's words whole, whatever bytes they hold.
+        {"write error with a zero byte", "",
+         answer(R"({"ok": 1, "err": "E11000\u0000 hidden", "code": 11000, "n": 0})"),
+         std::string("E11000\0 hidden", 14) + mayBeStored, true},
+        {"check refused with a zero byte", "",
+         [] { TestServer::Get().FailNextQuery("$cmd", std::string("not\0master", 10), 10107); },
+         unconfirmed + std::string("not\0master", 10) + " (code 10107)" + mayBeStored, true},
+        {"check failed with a zero byte", "",
+         [] { TestServer::Get().FailNextCommand("$cmd", std::string("inter\0rupted", 12), 11601); },
+         unconfirmed + std::string("inter\0rupted", 12) + " (code 11601)" + mayBeStored, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -136,7 +136,8 @@ class Control:
         return self._add_fault(kind, command, **fields)
 
     def _failquery(self, command):
-        return self._add_fault(faults.FAIL_QUERY, command, command['text'], int(command['code']))
+        return self._add_fault(faults.FAIL_QUERY, command, command['text'], int(command['code']),
+                               skip=int(command.get('pass', 0)))
 
     def _failgetmore(self, command):
         return self._add_fault(faults.FAIL_GET_MORE, command, command['text'],

@@ -179,6 +179,94 @@ TEST_F(DatabaseFailureTest, MailStepTheDatabaseFailsEndsTheRunAndLeavesTheSender
     EXPECT_EQ(queue.Count(), 1);
 }
 
+// The server's words reach the line whole whatever bytes they hold: a zero
+// byte among them is shown as \x00, and the words after it, the code and what
+// the line says about the mail task follow it.
+TEST_F(DatabaseFailureTest, ServersWordsWithAZeroByteReachTheLineWhole) {
+    const std::string said("before\0after the NUL", 20);
+    const std::string shown = "before\\x00after the NUL";
+    const std::string refused = "database error: Refused by the database: kelden.";
+    const std::string unconfirmed = "cannot store the mail task: the write was not confirmed: ";
+    // The insert went out before its check failed.
+    const std::string kept = "; the task may have been stored (its report " +
+                             dir_.File("report.csv") + " stays; the mail sender was not woken)";
+    Seed("reportmbactivity", 150, 2);  // more than the first batch of 101
+    const struct Case {
+        const char* what;
+        Program program;
+        bool mailOnly;  // a failure of the mail step; the others also end a console run
+        std::function<void()> fault;
+        std::string err;  // after "<program>: "
+    } cases[] = {
+        {"search refused", kStaytally, false,
+         [&] { Server().FailNextQuery("reportmbactivity", said, 13); },
+         refused + "reportmbactivity: " + shown + " (code 13)"},
+        {"later batch refused", kStaytally, false,
+         [&] { Server().FailNextGetMore("reportmbactivity", said, 11601); },
+         refused + "reportmbactivity: " + shown + " (code 11601)"},
+        {"mailbox list refused", kStaytally, false,
+         [&] { Server().FailNextQuery("mailbox", said, 13); },
+         refused + "mailbox: " + shown + " (code 13)"},
+        {"mailbox read by number refused", kStaytally, false,
+         [&] { Server().FailNextQuery("mailbox", said, 13, 1); },
+         refused + "mailbox: " + shown + " (code 13)"},
+        {"tenant read refused", kStaytally, false,
+         [&] { Server().FailNextQuery("tenant", said, 13); },
+         refused + "tenant: " + shown + " (code 13)"},
+        {"recording read refused", kRelaytally, false,
+         [&] { Server().FailNextQuery("recording", said, 13); },
+         refused + "recording: " + shown + " (code 13)"},
+        {"wake-up search refused", kDawntally, false,
+         [&] { Server().FailNextQuery("wakeuplog", said, 13); },
+         refused + "wakeuplog: " + shown + " (code 13)"},
+        {"site information refused", kStaytally, true,
+         [&] { Server().FailNextQuery("config", said, 13); },
+         "cannot read the site information: Refused by the database: kelden.config: " + shown +
+             " (code 13)"},
+        {"write check refused", kStaytally, true,
+         [&] { Server().FailNextQuery("$cmd", said, 10107); },
+         unconfirmed + shown + " (code 10107)" + kept},
+        {"write check failed as a command", kStaytally, true,
+         [&] { Server().FailNextCommand("$cmd", said, 100); },
+         unconfirmed + shown + " (code 100)" + kept},
+        {"write failed", kStaytally, true,
+         [&] {
+             Server().AnswerNextCommandWith(
+                 "$cmd", R"({"ok": 1, "err": "E11000\u0000 hidden", "code": 11000, "n": 0})");
+         },
+         "cannot store the mail task: E11000\\x00 hidden" + kept},
+    };
+    TESTSUPPORT::SendQueue queue;
+    for (const Case& c : cases) {
+        for (const bool mail : {false, true}) {
+            if (c.mailOnly && !mail) continue;
+            SCOPED_TRACE(std::string(c.what) + (mail ? ", -email" : ""));
+            c.fault();
+            const ProgramResult run =
+                Run(c.program, mail ? MailArgs() : std::vector<std::string>());
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, std::string(c.program.name) + ": " + c.err + "\n");
+        }
+    }
+    EXPECT_EQ(queue.Count(), 0);
+}
+
+// A cursor sent round again names the document it sent twice by an "_id"
+// that the server gave, zero byte and all.
+TEST_F(DatabaseFailureTest, DocumentSentTwiceIsNamedWholeThroughAZeroByte) {
+    Server().Reset();
+    Server().Seed("reportmbactivity", R"([{"_id": "twice\u0000sent", "timestamp": ")" +
+                                          MinutesAgo(5) +
+                                          R"(", "mailbox": "101", "activity": 1}])");
+    Server().NeverEndCursor("reportmbactivity");
+    const ProgramResult run = Run(kStaytally, {});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err,
+              "staytally: database error: Malformed reply: kelden.reportmbactivity: the cursor "
+              "sent the document with \"_id\" twice\\x00sent a second time\n");
+}
+
 // Each read of each program (a search, a read by id or number, the site
 // information of the mail step) that gets a malformed reply ends the run:
 // exit code 1, one line naming the collection and what was wrong, and no

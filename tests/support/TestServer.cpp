@@ -235,9 +235,10 @@ void TestServer::LoseCursorBeforeNextGetMore(const std::string& collection) {
 }
 
 void TestServer::FailNextQuery(const std::string& collection, const std::string& errorText,
-                               int code) {
+                               int code, int pass) {
     Call(R"({"cmd": "failquery", "collection": )" + JsonString(collection) + R"(, "text": )" +
-         JsonString(errorText) + R"(, "code": )" + std::to_string(code) + "}");
+         JsonString(errorText) + R"(, "code": )" + std::to_string(code) + R"(, "pass": )" +
+         std::to_string(pass) + "}");
 }
 
 void TestServer::FailNextGetMore(const std::string& collection, const std::string& errorText,

@@ -113,8 +113,10 @@ public:
 
     // The next query or get-more on the collection ("" = any collection, a
     // command excepted; "$cmd" = the next command, e.g. getLastError) is
-    // answered with {"$err": errorText, "code": code} and the QueryFailure flag.
-    void FailNextQuery(const std::string& collection, const std::string& errorText, int code);
+    // answered with {"$err": errorText, "code": code} and the QueryFailure flag,
+    // once `pass` more of them were answered as usual.
+    void FailNextQuery(const std::string& collection, const std::string& errorText, int code,
+                       int pass = 0);
     // The same for the next get-more only: the query itself is answered.
     void FailNextGetMore(const std::string& collection, const std::string& errorText, int code);
     // The next command ("$cmd" of the database, e.g. "$cmd" or "admin.$cmd") is

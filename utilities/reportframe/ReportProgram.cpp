@@ -109,6 +109,8 @@ int RunReportProgram(const ReportProgram& program, int argc, char** argv) {
         } else {
             RunBuilder(program, options);
         }
+    } catch (const ReportFailure& e) {
+        return Fail(program, e.Text());
     } catch (const Poco::Exception& e) {
         return Fail(program, e.displayText());
     } catch (const std::exception& e) {
