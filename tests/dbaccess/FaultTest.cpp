@@ -131,6 +131,30 @@ TEST_F(FaultTest, SlowRepliesAndTheirLimits) {
     }
 }
 
+// A server that takes a large request a few kB at a time, as over a slow
+// network: each of the pieces the library hands over goes out well within
+// the send limit, yet the limit is the whole request's, and the request ends
+// there instead of taking the many seconds the server would need.
+TEST_F(FaultTest, RequestTakenSlowlyEndsAtTheSendLimitOfTheWholeRequest) {
+    if (!TESTSUPPORT::TestServer::SmallBuffersPossible()) {
+        GTEST_SKIP() << "no network of the test's own, whose socket buffers may be made small";
+    }
+    Server().ReadNextInsertSlowly(16384, 0.3);  // some 4 s for the insert
+    GuardedConnection connection(ServerAddress(), ShortLimits());
+    Poco::MongoDB::Database database("kelden");
+    Poco::SharedPtr<Poco::MongoDB::InsertRequest> insert = database.createInsertRequest("x");
+    insert->addNewDocument().add("pad", std::string(200000, 'x'));
+    const Clock::time_point start = Clock::now();
+    connection.sendRequest(*insert);
+    const std::string raised =
+        Raised([&] { (void)DBACCESS::LastWriteError(connection, "kelden", "checking the write"); });
+    const double took = SecondsSince(start);
+    EXPECT_EQ(raised, "Timed out: checking the write: the request could not be sent within 1 s");
+    EXPECT_GE(took, 0.9);
+    EXPECT_LE(took, 2.5);
+    EXPECT_FALSE(connection.IsUsable());
+}
+
 TEST_F(FaultTest, ConnectThatIsNeverAcceptedEndsAtTheConnectLimit) {
     Server().StopAccepting();
     const Clock::time_point start = Clock::now();
@@ -295,22 +319,25 @@ TEST_F(FaultTest, CursorThatNeverEndsEndsTheSearch) {
 // A cursor that lives on sends batches without documents (as a router does
 // while its shards have nothing yet): they end nothing, and the documents
 // after them are all read, unless they go on for longer than the reply
-// limit.
+// limit. A server that answers at once with nothing is not asked again at
+// once: some hundred get-mores fill the limit of 1 s, not thousands.
 TEST_F(FaultTest, EmptyBatchesOfALiveCursorAreWaitedOutUpToTheReplyLimit) {
     struct Case {
         const char* what;
         int documents;
-        int emptyBatches;    // every get-more's when negative
-        const char* raised;  // "" for none
-        int read;            // documents handed over
-        int batches;         // batches handed over, of 100 documents at most
+        int emptyBatches;      // every get-more's when negative
+        const char* raised;    // "" for none
+        int read;              // documents handed over
+        int batches;           // batches handed over, of 100 documents at most
+        std::size_t getMores;  // sent, at most
         double atLeast, atMost;
     } const cases[] = {
-        {"empty batches, then the rest", 250, 3, "", 250, 3, 0.0, 0.9},
-        {"every document in the first batch, empty ones, then the end", 50, 2, "", 50, 1, 0.0, 0.9},
+        {"empty batches, then the rest", 250, 3, "", 250, 3, 5, 0.0, 0.9},
+        {"every document in the first batch, empty ones, then the end", 50, 2, "", 50, 1, 3, 0.0,
+         0.9},
         {"empty batches for ever", 250, -1,
          "Timed out: kelden.activity: the cursor sent only empty batches for longer than 1 s", 100,
-         1, 0.9, 2.5},
+         1, 102, 0.9, 2.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -333,6 +360,7 @@ TEST_F(FaultTest, EmptyBatchesOfALiveCursorAreWaitedOutUpToTheReplyLimit) {
         EXPECT_EQ(raised, c.raised);
         EXPECT_EQ(read, c.read);
         EXPECT_EQ(batches, c.batches);
+        EXPECT_LE(RequestsOf("getmore").size(), c.getMores);
         EXPECT_GE(took, c.atLeast);
         EXPECT_LE(took, c.atMost);
     }

@@ -33,21 +33,29 @@ def _client_stays(sock, seconds):
             time.sleep(left)
 
 
-def _insert_goes_on(state, sock, length):
-    """Meets the fault planned for an insert whose header has come; False
-    when the connection is to end."""
+def _insert_body(state, sock, length):
+    """The rest of an insert whose header has come, read as the fault
+    planned for it says; None when the connection is to end."""
     with state.lock:
         fault = state.faults.take(faults.AT_INSERT, None, False)
     if fault is None:
-        return True
+        return wire.read_body(sock, length)
     if fault.kind == faults.SIGNAL_AT_INSERT:
         os.kill(fault.pid, fault.signal)
-        return True
-    if fault.kind == faults.CUT_INSERT:
+    elif fault.kind == faults.CUT_INSERT:
         mockupdb.mock_server_receive(sock, min(fault.count, length - 16))
-        return False
-    time.sleep(fault.seconds)
-    return True
+        return None
+    elif fault.kind == faults.DELAY_INSERT:
+        time.sleep(fault.seconds)
+    else:  # SLOW_INSERT: the client sends on as the server takes each piece
+        pieces = []
+        left = length - 16
+        while left > 0:
+            time.sleep(fault.seconds)
+            pieces.append(mockupdb.mock_server_receive(sock, min(fault.count, left)))
+            left -= len(pieces[-1])
+        return b''.join(pieces)
+    return wire.read_body(sock, length)
 
 
 def serve(state, sock, connection):
@@ -55,9 +63,12 @@ def serve(state, sock, connection):
     try:
         while True:
             length, request_id, opcode = wire.read_header(sock)
-            if opcode == mockupdb.OP_INSERT and not _insert_goes_on(state, sock, length):
-                break
-            body = wire.read_body(sock, length)
+            if opcode == mockupdb.OP_INSERT:
+                body = _insert_body(state, sock, length)
+                if body is None:
+                    break
+            else:
+                body = wire.read_body(sock, length)
             with state.lock:
                 answer = handler.handle(state, connection, opcode, request_id, body)
             if answer.data is None:

@@ -118,12 +118,16 @@ class Control:
         return []
 
     def _add_fault(self, kind, command, text=None, code=None, seconds=None, document=None,
-                   how=None, skip=0, batches=0, **at_insert):
+                   how=None, skip=0, batches=0, new_connection=False, **at_insert):
         collection = command.get('collection')
+        if new_connection:
+            # A connect that returned before the command gets its number now.
+            self._listener.accept_waiting()
         with self._state.lock:
+            after = self._state.numbered if new_connection else None
             self._state.faults.add(faults.Fault(kind, full_name(collection) if collection else None,
                                                 text, code, seconds, document, how, skip, batches,
-                                                **at_insert))
+                                                after=after, **at_insert))
         return []
 
     def _add_insert_fault(self, kind, command, **fields):
@@ -160,11 +164,16 @@ class Control:
     def _cutreply(self, command):
         return self._add_fault(faults.CUT_REPLY, command)
 
+    # A slow reply is for a client that connects after asking for it: the
+    # request of one that was stopped a moment before, still on its way, is
+    # answered as usual.
     def _delayreply(self, command):
-        return self._add_fault(faults.DELAY_REPLY, command, seconds=float(command['seconds']))
+        return self._add_fault(faults.DELAY_REPLY, command, seconds=float(command['seconds']),
+                               new_connection=True)
 
     def _tricklereply(self, command):
-        return self._add_fault(faults.TRICKLE_REPLY, command, seconds=float(command['seconds']))
+        return self._add_fault(faults.TRICKLE_REPLY, command, seconds=float(command['seconds']),
+                               new_connection=True)
 
     def _manglereply(self, command):
         return self._add_fault(faults.MANGLE_REPLY, command, how=command['how'],
@@ -185,4 +194,8 @@ class Control:
 
     def _delayinsert(self, command):
         return self._add_insert_fault(faults.DELAY_INSERT, command,
+                                      seconds=float(command['seconds']))
+
+    def _slowinsert(self, command):
+        return self._add_insert_fault(faults.SLOW_INSERT, command, count=int(command['bytes']),
                                       seconds=float(command['seconds']))

@@ -16,15 +16,16 @@ STALL_CURSOR = 'stall'       # the query's cursor answers `batches` get-mores (<
 SIGNAL_AT_INSERT = 'signalinsert'  # the client process sent `signal`; the insert then served
 CUT_INSERT = 'cutinsert'     # `count` more bytes of it read, then the connection closed
 DELAY_INSERT = 'delayinsert'  # the rest of it read only `seconds` later
+SLOW_INSERT = 'slowinsert'   # the rest of it read `count` bytes at a time, `seconds` apart
 
 # Faults that change how a reply is sent, not what it holds.
 SENDING = (CUT_REPLY, DELAY_REPLY, TRICKLE_REPLY)
-AT_INSERT = (SIGNAL_AT_INSERT, CUT_INSERT, DELAY_INSERT)
+AT_INSERT = (SIGNAL_AT_INSERT, CUT_INSERT, DELAY_INSERT, SLOW_INSERT)
 
 
 class Fault:
     def __init__(self, kind, namespace, text=None, code=None, seconds=None, document=None,
-                 how=None, skip=0, batches=0, pid=None, signal=None, count=None):
+                 how=None, skip=0, batches=0, pid=None, signal=None, count=None, after=None):
         self.kind = kind
         self.namespace = namespace  # None: any namespace but commands
         self.text = text
@@ -37,6 +38,10 @@ class Fault:
         self.pid = pid
         self.signal = signal
         self.count = count
+        # Served only on a connection numbered above it, one made after the
+        # fault was asked for: a request of a client that has gone, read
+        # late, does not take it. None: on any connection.
+        self.after = after
 
 
 class Faults:
@@ -46,11 +51,13 @@ class Faults:
     def add(self, fault):
         self._pending.append(fault)
 
-    def take(self, kinds, namespace, is_command):
-        """The first pending fault of one of the kinds for the namespace, now
-        served; None when there is none."""
+    def take(self, kinds, namespace, is_command, connection=None):
+        """The first pending fault of one of the kinds for the namespace (and
+        the connection of that number), now served; None when there is none."""
         for fault in self._pending:
             if fault.kind not in kinds:
+                continue
+            if fault.after is not None and (connection is None or connection <= fault.after):
                 continue
             if fault.namespace == namespace or (fault.namespace is None and not is_command):
                 if fault.skip > 0:

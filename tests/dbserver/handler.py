@@ -77,14 +77,14 @@ def _log(state, connection, **entry):
     state.requests.append(entry)
 
 
-def _answer(state, namespace, is_command, response_to, encoded, **reply_fields):
+def _answer(state, connection, namespace, is_command, response_to, encoded, **reply_fields):
     if state.faults.take((EMPTY_REPLY,), namespace, is_command) is not None:
         encoded = []
     answer = Answer(wire.reply(response_to, encoded, **reply_fields))
     fault = state.faults.take((MANGLE_REPLY,), namespace, is_command)
     if fault is not None:
         answer.data = wire.mangled(fault.how, answer.data)
-    fault = state.faults.take(SENDING, namespace, is_command)
+    fault = state.faults.take(SENDING, namespace, is_command, connection.number)
     if fault is not None:
         answer.cut = fault.kind == CUT_REPLY
         answer.delay = fault.seconds if fault.kind == DELAY_REPLY else 0.0
@@ -92,9 +92,10 @@ def _answer(state, namespace, is_command, response_to, encoded, **reply_fields):
     return answer
 
 
-def _error_answer(state, namespace, is_command, response_to, message, code):
+def _error_answer(state, connection, namespace, is_command, response_to, message, code):
     encoded = [bson.encode({'$err': message, 'code': code})]
-    return _answer(state, namespace, is_command, response_to, encoded, flags=wire.QUERY_FAILURE)
+    return _answer(state, connection, namespace, is_command, response_to, encoded,
+                   flags=wire.QUERY_FAILURE)
 
 
 def _batch(documents, start, count, byte_limit, fields):
@@ -125,18 +126,19 @@ def _command(state, connection, request):
         connection.last_error = {'n': 0}
     name = next(iter(command), '')
     if state.legacy_refused and name not in _HANDSHAKE:
-        return _error_answer(state, namespace, True, request.request_id,
+        return _error_answer(state, connection, namespace, True, request.request_id,
                              _LEGACY_QUERY_REFUSED % name, _LEGACY_CODE)
     fault = state.faults.take((FAIL_QUERY, FAIL_COMMAND, ANSWER_COMMAND), namespace, True)
     if fault is not None and fault.kind == FAIL_QUERY:
-        return _error_answer(state, namespace, True, request.request_id, fault.text, fault.code)
+        return _error_answer(state, connection, namespace, True, request.request_id, fault.text,
+                             fault.code)
     if fault is not None and fault.kind == FAIL_COMMAND:
         result = commands.failure(fault.text, fault.code)
     elif fault is not None:
         result = fault.document
     else:
         result = commands.run(state, connection, database, command)
-    return _answer(state, namespace, True, request.request_id, [bson.encode(result)])
+    return _answer(state, connection, namespace, True, request.request_id, [bson.encode(result)])
 
 
 def _query(state, connection, request):
@@ -148,11 +150,12 @@ def _query(state, connection, request):
     _log(state, connection, op='query', ns=namespace, query=wrapped, fields=fields,
          skip=skip, limit=asked, flags=request.flags or 0)
     if state.legacy_refused:
-        return _error_answer(state, namespace, False, request.request_id,
+        return _error_answer(state, connection, namespace, False, request.request_id,
                              _LEGACY_QUERY_REFUSED % 'find', _LEGACY_CODE)
     fault = state.faults.take((FAIL_QUERY,), namespace, False)
     if fault is not None:
-        return _error_answer(state, namespace, False, request.request_id, fault.text, fault.code)
+        return _error_answer(state, connection, namespace, False, request.request_id, fault.text,
+                             fault.code)
     try:
         query = wrapped['$query'] if '$query' in wrapped else wrapped
         if not isinstance(query, dict):
@@ -168,7 +171,7 @@ def _query(state, connection, request):
         else:
             encoded, position = _batch(found, 0, abs(asked), MAX_BATCH_BYTES, fields)
     except QueryError as error:
-        return _error_answer(state, namespace, False, request.request_id, error.message,
+        return _error_answer(state, connection, namespace, False, request.request_id, error.message,
                              error.code)
     cursor_id = 0
     endless = state.faults.take((ENDLESS_CURSOR,), namespace, False) is not None
@@ -178,7 +181,8 @@ def _query(state, connection, request):
         cursor = state.cursors.get(cursor_id)
         cursor.endless = endless
         cursor.empty_batches = stall.batches if stall is not None else 0
-    return _answer(state, namespace, False, request.request_id, encoded, cursor_id=cursor_id)
+    return _answer(state, connection, namespace, False, request.request_id, encoded,
+                   cursor_id=cursor_id)
 
 
 def _get_more(state, connection, request):
@@ -186,23 +190,24 @@ def _get_more(state, connection, request):
     _log(state, connection, op='getmore', ns=namespace, limit=request.num_to_return,
          cursor=bson.int64.Int64(request.cursor_id))
     if state.legacy_refused:
-        return _error_answer(state, namespace, False, request.request_id,
+        return _error_answer(state, connection, namespace, False, request.request_id,
                              _LEGACY_GET_MORE_REFUSED, _LEGACY_CODE)
     if state.faults.take((LOSE_CURSOR,), namespace, False) is not None:
         state.cursors.close(request.cursor_id)
     cursor = state.cursors.get(request.cursor_id)
     if cursor is None or cursor.namespace != namespace:
-        return _answer(state, namespace, False, request.request_id, [],
+        return _answer(state, connection, namespace, False, request.request_id, [],
                        flags=wire.CURSOR_NOT_FOUND)
     fault = state.faults.take((FAIL_QUERY, FAIL_GET_MORE), namespace, False)
     if fault is not None:
         state.cursors.close(request.cursor_id)
-        return _error_answer(state, namespace, False, request.request_id, fault.text, fault.code)
+        return _error_answer(state, connection, namespace, False, request.request_id, fault.text,
+                             fault.code)
     if cursor.empty_batches != 0:
         # As a router does while its shards have nothing yet: the cursor lives on.
         if cursor.empty_batches > 0:
             cursor.empty_batches -= 1
-        return _answer(state, namespace, False, request.request_id, [],
+        return _answer(state, connection, namespace, False, request.request_id, [],
                        cursor_id=request.cursor_id, starting_from=cursor.position)
     asked = abs(request.num_to_return or 0)
     if cursor.endless and cursor.position >= len(cursor.documents):
@@ -214,14 +219,14 @@ def _get_more(state, connection, request):
                                           cursor.fields)
     except QueryError as error:
         state.cursors.close(request.cursor_id)
-        return _error_answer(state, namespace, False, request.request_id, error.message,
+        return _error_answer(state, connection, namespace, False, request.request_id, error.message,
                              error.code)
     cursor_id = request.cursor_id
     if cursor.position >= len(cursor.documents) and not cursor.endless:
         state.cursors.close(request.cursor_id)
         cursor_id = 0
-    return _answer(state, namespace, False, request.request_id, encoded, cursor_id=cursor_id,
-                   starting_from=start)
+    return _answer(state, connection, namespace, False, request.request_id, encoded,
+                   cursor_id=cursor_id, starting_from=start)
 
 
 def _failed(connection, error):

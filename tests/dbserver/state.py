@@ -36,15 +36,15 @@ class ServerState:
         self.legacy_refused = False
         self.open_connections = 0
         self.accepted_connections = 0
-        self._numbered = 0
+        self.numbered = 0  # connections accepted since the start: the last one's number
 
     def connection_opened(self):
         with self.lock:
             self.open_connections += 1
             self.accepted_connections += 1
-            self._numbered += 1
+            self.numbered += 1
             self.changed.notify_all()
-            return ConnectionState(self._numbered)
+            return ConnectionState(self.numbered)
 
     def connection_closed(self):
         with self.lock:

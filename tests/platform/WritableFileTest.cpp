@@ -79,6 +79,38 @@ TEST_F(WritableFileTest, ReplacedContentsGoThroughALinkToItsTarget) {
     EXPECT_EQ(dir_.Read("real.ini"), "[b]\n");
 }
 
+// A report written through a chain of links, each naming a folder of its own,
+// is made in the folder of the last target, and none of the folders passed
+// on the way is left open.
+TEST_F(WritableFileTest, AReplacementThroughLinksLeavesNoFolderOpen) {
+    dir_.MakeDir("a");
+    dir_.MakeDir("a/b");
+    dir_.MakeDir("c");
+    const std::string target = dir_.Write("c/report.csv", "old\n");
+    const std::string links[][2] = {
+        {"report.csv", "a/one"},
+        {"a/one", "b/two"},  // relative to a
+        {"a/b/two", "../../c/three"},
+        {"c/three", target},
+    };
+    for (const auto& link : links) {
+        ASSERT_EQ(::symlink(link[1].c_str(), dir_.File(link[0]).c_str()), 0) << link[0];
+    }
+    const std::size_t open = TESTSUPPORT::FilesIn("/proc/self/fd").size();
+    {
+        WritableFile file;
+        ASSERT_TRUE(file.OpenReplacement(dir_.File("report.csv")).IsOk());
+        ASSERT_TRUE(file.Append("new\n").IsOk());
+        ASSERT_TRUE(file.Close().IsOk());
+        ASSERT_TRUE(file.PutInPlace().IsOk());
+    }
+    EXPECT_EQ(TESTSUPPORT::FilesIn("/proc/self/fd").size(), open);
+    EXPECT_EQ(dir_.Read("c/report.csv"), "new\n");
+    struct stat info {};
+    ASSERT_EQ(::lstat(dir_.File("report.csv").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+}
+
 // Any name the folder takes works, however little room it leaves for the
 // ".XXXXXX" of the file beside it: that name is cut short, never inside a
 // UTF-8 character, and stays in the folder.

@@ -293,6 +293,11 @@ void TestServer::DelayReadingNextInsert(double seconds) {
     Call(R"({"cmd": "delayinsert", "seconds": )" + std::to_string(seconds) + "}");
 }
 
+void TestServer::ReadNextInsertSlowly(int bytes, double seconds) {
+    Call(R"({"cmd": "slowinsert", "bytes": )" + std::to_string(bytes) + R"(, "seconds": )" +
+         std::to_string(seconds) + "}");
+}
+
 void TestServer::DelayNextReply(const std::string& collection, double seconds) {
     Call(R"({"cmd": "delayreply", "collection": )" + JsonString(collection) + R"(, "seconds": )" +
          std::to_string(seconds) + "}");

@@ -138,9 +138,11 @@ public:
     // for FailNextQuery) is cut short: only the first bytes of its header are
     // sent, then the connection is closed, so the driver raises an exception.
     void CloseConnectionMidReply(const std::string& collection);
-    // The next reply (collection as for FailNextQuery) begins only after
-    // `seconds` / is sent one byte every `seconds`. The server meanwhile
-    // serves everything else; a client that closes the connection ends it.
+    // The next reply (collection as for FailNextQuery) on a connection made
+    // after the call begins only after `seconds` / is sent one byte every
+    // `seconds`; a request still on its way from a client stopped before the
+    // call is answered as usual. The server meanwhile serves everything
+    // else; a client that closes the connection ends it.
     void DelayNextReply(const std::string& collection, double seconds);
     void TrickleNextReply(const std::string& collection, double seconds);
     // The next reply (collection as for FailNextQuery), once `pass` more
@@ -168,11 +170,13 @@ public:
     // reads on. The buffers are made small only in a network of the test's
     // own (SmallBuffersPossible), never in the machine's. The process `pid` is sent `signal`, then
     // the insert is served / `bytes` more bytes of it are read, then the connection is closed / the
-    // rest of it is read only after `seconds`.
+    // rest of it is read only after `seconds` / the rest of it is read `bytes` at a time, one
+    // piece every `seconds`.
     static bool SmallBuffersPossible();
     void SignalAtNextInsert(int pid, int signal);
     void CloseConnectionMidInsert(int bytes);
     void DelayReadingNextInsert(double seconds);
+    void ReadNextInsertSlowly(int bytes, double seconds);
 
     TestServer(const TestServer&) = delete;
     TestServer& operator=(const TestServer&) = delete;

@@ -206,6 +206,40 @@ TEST_F(ConnectionTest, ClientThatGivesUpOnASlowReplyEndsIt) {
     }
 }
 
+// A slow reply is for a client that connects after asking for it: a request
+// read later on a connection made before (as one of a client stopped a
+// moment earlier may be, still on its way) is answered at once, and the
+// reply waits for the connection made next.
+TEST_F(ConnectionTest, SlowReplyWaitsForAConnectionMadeAfterItWasAsked) {
+    SeedNumbered("mailbox", 3);
+    const auto impatient = [](Poco::Net::StreamSocket& socket) -> Connection::Ptr {
+        socket.connect(Poco::Net::SocketAddress(TESTSUPPORT::TestServer::kHost,
+                                                TESTSUPPORT::TestServer::kPort));
+        socket.setReceiveTimeout(Poco::Timespan(0, 300000));
+        return new Connection(socket);
+    };
+    Poco::Net::StreamSocket olderSocket;
+    Connection::Ptr older = impatient(olderSocket);
+    for (bool trickle : {false, true}) {
+        SCOPED_TRACE(trickle ? "trickled" : "delayed");
+        if (trickle) {
+            Server().TrickleNextReply("mailbox", 60.0);
+        } else {
+            Server().DelayNextReply("mailbox", 60.0);
+        }
+        std::size_t answered = 0;
+        EXPECT_NO_THROW(answered = CountAll(*older, "kelden.mailbox")) << "at once";
+        EXPECT_EQ(answered, 3u);
+        Poco::Net::StreamSocket newerSocket;
+        Connection::Ptr newer = impatient(newerSocket);
+        QueryRequest request("kelden.mailbox");
+        ResponseMessage response;
+        EXPECT_THROW(newer->sendRequest(request, response), Poco::Exception);
+        newerSocket.close();
+        EXPECT_TRUE(Server().WaitForOpenConnections(1, 2000));
+    }
+}
+
 TEST_F(ConnectionTest, CutReplyRaisesInTheDriverAndNothingHangs) {
     SeedNumbered("mailbox", 300);
     Server().CloseConnectionMidReply("mailbox");
