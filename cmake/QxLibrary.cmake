@@ -1,10 +1,12 @@
 # One static library per source folder: every .cpp of the folder except the
-# program entry main.cpp. Headers are included as "<folder>/<Header>.h" with
+# program entry main.cpp and the programs' heap settings (HeapSettings.cpp,
+# linked into the programs alone: its operator new would take the place of
+# every test binary's). Headers are included as "<folder>/<Header>.h" with
 # shared/ and utilities/ on the include path.
 function(qx_folder_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "/(main|HeapSettings)\\.cpp$")
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/shared ${PROJECT_SOURCE_DIR}/utilities)

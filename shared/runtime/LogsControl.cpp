@@ -1,10 +1,13 @@
 #include "runtime/LogsControl.h"
 
 #include <cstdio>
+#include <new>
+#include <system_error>
 #include <tuple>
 #include <utility>
 
 #include "platform/LocalClock.h"
+#include "platform/ThreadStackSize.h"
 #include "runtime/SharedConstants.h"
 #include "runtime/Trace.h"
 #include "runtime/TraceModuleTable.h"
@@ -48,7 +51,13 @@ int TodayOfMonth() {
 }  // namespace
 
 LogsControl::LogsControl() : queue_(kQueueLimit) {
-    writer_ = std::thread(&LogsControl::WriterThread, this);
+    // The default stack (8 MiB) would be most of a small run's address space.
+    const PLATFORM::ThreadStackSize stack(kWriterStack);
+    try {
+        writer_ = std::thread(&LogsControl::WriterThread, this);
+    } catch (const std::system_error& e) {
+        writerStart_ = PLATFORM::Status::SystemFailure(e.code().value());
+    }
 }
 
 LogsControl::~LogsControl() { Stop(); }
@@ -110,15 +119,22 @@ void LogsControl::AddLog(std::uint32_t logId, const std::string& logName) {
 }
 
 void LogsControl::WriterThread(LogsControl* control) {
-    control->rolloverDay_ = TodayOfMonth();
-    QXUTIL::ZEROMQ::ZPushService messaging;
-    while (true) {
-        control->WriterTurn(messaging);
-        if (control->stop_) {
-            break;
+    // Trace lines are what a process short of memory gives up first: the
+    // writer ends, and what is queued after that is dropped as the items of
+    // a full queue are, rather than the failure ending the process. No
+    // producer waits for the writer, and Stop joins a thread that has ended.
+    try {
+        control->rolloverDay_ = TodayOfMonth();
+        QXUTIL::ZEROMQ::ZPushService messaging;
+        while (true) {
+            control->WriterTurn(messaging);
+            if (control->stop_) {
+                break;
+            }
         }
+        messaging.Disconnect(ForwardEndpoint());
+    } catch (const std::bad_alloc&) {
     }
-    messaging.Disconnect(ForwardEndpoint());
 }
 
 std::size_t LogsControl::WriterTurn(QXUTIL::ZEROMQ::ZPushService& messaging) {

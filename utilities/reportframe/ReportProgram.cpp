@@ -1,12 +1,18 @@
 #include "reportframe/ReportProgram.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <new>
 #include <optional>
+#include <string>
 
 #include <Poco/Exception.h>
 
+#include "platform/AddressSpaceLimit.h"
+#include "platform/FileSizeLimit.h"
 #include "platform/RunFiles.h"
 #include "platform/StandardDescriptors.h"
 #include "platform/StandardOutput.h"
@@ -17,6 +23,7 @@
 #include "reportframe/ReportFailure.h"
 #include "reportframe/ReportStrings.h"
 #include "runtime/CaseConversion.h"
+#include "runtime/LogsControl.h"
 
 namespace REPORTFRAME {
 
@@ -87,6 +94,15 @@ int Fail(const ReportProgram& program, const std::string& what) {
     return 1;
 }
 
+// Under an address-space limit that is what ran out.
+std::string OutOfMemory() {
+    const std::uint64_t limit = PLATFORM::AddressSpaceLimitKiB();
+    return "out of memory: " +
+           (limit != 0 ? "the run's address space is limited to " + std::to_string(limit) +
+                             " KiB (ulimit -v)"
+                       : PLATFORM::Status::SystemFailure(ENOMEM).Message());
+}
+
 }  // namespace
 
 int RunReportProgram(const ReportProgram& program, int argc, char** argv) {
@@ -95,6 +111,12 @@ int RunReportProgram(const ReportProgram& program, int argc, char** argv) {
         return Fail(program, "cannot open /dev/null in place of a closed standard descriptor");
     }
     PLATFORM::RemoveRunFilesWhenStopped();
+    PLATFORM::FailWritesPastFileSizeLimit();
+    if (!GlobalLogsControl.WriterStart().IsOk()) {
+        return Fail(program, GlobalLogsControl.WriterStart()
+                                 .Within("cannot start the trace writer thread")
+                                 .Message());
+    }
     // Output meant for a closed standard output would be lost: its writes
     // fail, and so does the run that makes them.
     std::optional<PLATFORM::ClosedStandardOutput> closedOutput;
@@ -109,6 +131,8 @@ int RunReportProgram(const ReportProgram& program, int argc, char** argv) {
         } else {
             RunBuilder(program, options);
         }
+    } catch (const std::bad_alloc&) {
+        return Fail(program, OutOfMemory());
     } catch (const Poco::Exception& e) {
         return Fail(program, e.displayText());
     } catch (const std::exception& e) {
