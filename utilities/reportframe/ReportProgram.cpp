@@ -97,10 +97,9 @@ int Fail(const ReportProgram& program, const std::string& what) {
 // Under an address-space limit that is what ran out.
 std::string OutOfMemory() {
     const std::uint64_t limit = PLATFORM::AddressSpaceLimitKiB();
-    return "out of memory: " +
-           (limit != 0 ? "the run's address space is limited to " + std::to_string(limit) +
-                             " KiB (ulimit -v)"
-                       : PLATFORM::Status::SystemFailure(ENOMEM).Message());
+    return "out of memory: " + (limit != 0 ? "the run's address space is limited to " +
+                                                 std::to_string(limit) + " KiB (ulimit -v)"
+                                           : PLATFORM::Status::SystemFailure(ENOMEM).Message());
 }
 
 }  // namespace
