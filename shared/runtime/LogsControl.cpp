@@ -48,9 +48,19 @@ int TodayOfMonth() {
     return now.day;
 }
 
+// Ends a batch; its empty texts take no memory.
+ThreadLogData NoItem() { return ThreadLogData(0, 0, 0, "", 0, ""); }
+
 }  // namespace
 
-LogsControl::LogsControl() : queue_(kQueueLimit) {
+// A thread's first heap block takes it a heap segment of its own (32 MiB of
+// address space under mimalloc), which a run under an address-space limit
+// (`ulimit -v`) may need for its report. The programs write no trace, so
+// whatever the writer needs before its first item of a log (the local time
+// zone, the collector's address) is had here, on the constructing thread,
+// and the writer takes memory only for what it writes.
+LogsControl::LogsControl()
+    : forwardEndpoint_(ForwardEndpoint()), queue_(kQueueLimit), rolloverDay_(TodayOfMonth()) {
     // The default stack (8 MiB) would be most of a small run's address space.
     const PLATFORM::ThreadStackSize stack(kWriterStack);
     try {
@@ -124,7 +134,6 @@ void LogsControl::WriterThread(LogsControl* control) {
     // a full queue are, rather than the failure ending the process. No
     // producer waits for the writer, and Stop joins a thread that has ended.
     try {
-        control->rolloverDay_ = TodayOfMonth();
         QXUTIL::ZEROMQ::ZPushService messaging;
         while (true) {
             control->WriterTurn(messaging);
@@ -132,7 +141,7 @@ void LogsControl::WriterThread(LogsControl* control) {
                 break;
             }
         }
-        messaging.Disconnect(ForwardEndpoint());
+        messaging.Disconnect(control->forwardEndpoint_);
     } catch (const std::bad_alloc&) {
     }
 }
@@ -155,7 +164,7 @@ std::size_t LogsControl::WriterTurn(QXUTIL::ZEROMQ::ZPushService& messaging) {
         lock_.Unlock();
     }
 
-    const ThreadLogData none("");
+    const ThreadLogData none = NoItem();
     ThreadLogData item = queue_.Pop(kIdleWait, none);
     std::size_t handled = 0;
     while (item.logId != 0 && handled < kBatchLimit) {
@@ -188,6 +197,6 @@ void LogsControl::WriteItem(const ThreadLogData& item, QXUTIL::ZEROMQ::ZPushServ
             FormatTraceLine(logName, item.processId, item.threadId, item.timeText,
                             static_cast<std::uint32_t>(item.level), item.message);
         log->second.WriteLine(line);
-        messaging.Send(ForwardEndpoint(), FormatForwardText(item.logId, line));
+        messaging.Send(forwardEndpoint_, FormatForwardText(item.logId, line));
     }
 }

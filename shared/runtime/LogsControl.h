@@ -88,6 +88,7 @@ private:
     // Adds a log under the lock, keeping one already there.
     void AddLog(std::uint32_t logId, const std::string& logName);
 
+    const std::string forwardEndpoint_;
     std::atomic<bool> consoleEcho_{false};
     std::map<std::uint32_t, LogFile> logs_;
     std::thread writer_;
@@ -95,7 +96,7 @@ private:
     SEMAPHORE::Mutex lock_;
     std::atomic<bool> stop_{false};
     QXUTIL::WorkStack<ThreadLogData> queue_;
-    int rolloverDay_ = 0;  // day of the month of the last rollover pass; writer only
+    int rolloverDay_;  // day of the month of the last rollover pass; writer only
 };
 
 // The process's controller, built before main and stopped after it.

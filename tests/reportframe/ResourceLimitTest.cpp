@@ -185,8 +185,11 @@ TEST_F(ResourceLimitTest, UsageUnderASmallAddressSpace) {
     }
 }
 
-// The demo's hotel, as the generators write it: each report whole in 64 MiB.
-TEST_F(ResourceLimitTest, SampleHotelReportsWholeIn64MiB) {
+// The demo's hotel, as the generators write it: each report whole in 64 MiB
+// and in every larger address space. A thread that takes memory takes a heap
+// segment of 32 MiB: the trace writer's, had when it fits and failing when
+// it does not, made the report fail between some 80 and 115 MiB alone.
+TEST_F(ResourceLimitTest, SampleHotelReportsWholeFrom64MiBUp) {
     if (SanitizerBuild()) GTEST_SKIP() << "the sanitizers cannot run under an address-space limit";
     const std::string data = std::string(QX_SOURCE_DIR) + "/tests/data/";
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
@@ -207,11 +210,14 @@ TEST_F(ResourceLimitTest, SampleHotelReportsWholeIn64MiB) {
         const ProgramResult whole = Run(program, {});
         ASSERT_EQ(whole.exitCode, 0) << whole.err;
         ASSERT_GT(whole.out.size(), 1000u);
-        const ProgramResult run = Run(program, {}, RLIMIT_AS, 64 * kMiB);
-        EXPECT_EQ(run.signal, 0);
-        EXPECT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_EQ(run.err, "");
-        EXPECT_EQ(run.out, whole.out);
+        for (rlim_t limit = 64 * kMiB; limit <= 160 * kMiB; limit += 8 * kMiB) {
+            SCOPED_TRACE(std::to_string(limit / kKiB) + " KiB");
+            const ProgramResult run = Run(program, {}, RLIMIT_AS, limit);
+            EXPECT_EQ(run.signal, 0);
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_EQ(run.err, "");
+            EXPECT_TRUE(run.out == whole.out) << "the report differs from the unlimited run's";
+        }
     }
 }
 
