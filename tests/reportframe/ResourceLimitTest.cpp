@@ -185,6 +185,28 @@ TEST_F(ResourceLimitTest, UsageUnderASmallAddressSpace) {
     }
 }
 
+// Below some 48 MiB the libraries' own start-up, before main, cannot get
+// its memory; below some 15 MiB the dynamic loader cannot map them and
+// says so itself (exit code 127).
+TEST_F(ResourceLimitTest, StartUpOutOfMemoryFailsWithItsLine) {
+    if (SanitizerBuild()) GTEST_SKIP() << "the sanitizers cannot run under an address-space limit";
+    SeedRecords(20);
+    const TESTSUPPORT::SendQueue queue;
+    const std::string tasksBefore = Server().Documents("taskspostwick");
+    const std::vector<std::string> args = {"-email", "desk@hotel.example", "~file",
+                                           dir_.Path() + "/out/report.csv"};
+    for (const LimitedProgram& program : kPrograms) {
+        for (const rlim_t limit : {18 * kMiB, 24 * kMiB, 32 * kMiB, 40 * kMiB}) {
+            SCOPED_TRACE(std::string(program.name) + " " + std::to_string(limit / kKiB) + " KiB");
+            const std::string line = std::string(program.name) +
+                                     ": out of memory: the run's address space is limited to " +
+                                     std::to_string(limit / kKiB) + " KiB (ulimit -v)\n";
+            ExpectCleanFailure(Run(program, args, RLIMIT_AS, limit), line, line, tasksBefore, queue,
+                               0);
+        }
+    }
+}
+
 // The demo's hotel, as the generators write it: each report whole in 64 MiB
 // and in every larger address space. A thread that takes memory takes a heap
 // segment of 32 MiB: the trace writer's, had when it fits and failing when

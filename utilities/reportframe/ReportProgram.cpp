@@ -1,7 +1,5 @@
 #include "reportframe/ReportProgram.h"
 
-#include <cerrno>
-#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -11,7 +9,6 @@
 
 #include <Poco/Exception.h>
 
-#include "platform/AddressSpaceLimit.h"
 #include "platform/FileSizeLimit.h"
 #include "platform/RunFiles.h"
 #include "platform/StandardDescriptors.h"
@@ -20,6 +17,7 @@
 #include "reportframe/CommandLine.h"
 #include "reportframe/EscapedText.h"
 #include "reportframe/MailTaskTexts.h"
+#include "reportframe/OutOfMemoryText.h"
 #include "reportframe/ReportFailure.h"
 #include "reportframe/ReportStrings.h"
 #include "runtime/CaseConversion.h"
@@ -94,14 +92,6 @@ int Fail(const ReportProgram& program, const std::string& what) {
     return 1;
 }
 
-// Under an address-space limit that is what ran out.
-std::string OutOfMemory() {
-    const std::uint64_t limit = PLATFORM::AddressSpaceLimitKiB();
-    return "out of memory: " + (limit != 0 ? "the run's address space is limited to " +
-                                                 std::to_string(limit) + " KiB (ulimit -v)"
-                                           : PLATFORM::Status::SystemFailure(ENOMEM).Message());
-}
-
 }  // namespace
 
 int RunReportProgram(const ReportProgram& program, int argc, char** argv) {
@@ -131,7 +121,7 @@ int RunReportProgram(const ReportProgram& program, int argc, char** argv) {
             RunBuilder(program, options);
         }
     } catch (const std::bad_alloc&) {
-        return Fail(program, OutOfMemory());
+        return Fail(program, std::string(OutOfMemoryText().Text()));
     } catch (const Poco::Exception& e) {
         return Fail(program, e.displayText());
     } catch (const std::exception& e) {
