@@ -267,4 +267,30 @@ TEST_F(ResourceLimitTest, MemoryThatRunsOutMidRunFailsWithItsLine) {
                        "", tasksBefore, queue, 1);
 }
 
+// Memory that runs out while the task's check is read, after its insert
+// went out whole: the task may be stored, so its report and mail body stay,
+// and the line says so as for any check that failed.
+TEST_F(ResourceLimitTest, MemoryThatRunsOutOnTheMailTaskCheckKeepsTheTaskFiles) {
+    if (SanitizerBuild()) GTEST_SKIP() << "the sanitizers cannot run under an address-space limit";
+    SeedRecords(20);
+    const TESTSUPPORT::SendQueue queue;
+    const std::string file = dir_.Path() + "/out/report.csv";
+    const std::string tasksBefore = Server().Documents("taskspostwick");
+    // An error text, and the reply that holds it, larger than the address
+    // space the run has left.
+    Server().FailNextCommand("$cmd", std::string(15 * kMiB, 'x'), 100);
+    const ProgramResult run =
+        Run(kPrograms[0], {"-email", "desk@hotel.example", "~file", file}, RLIMIT_AS, 64 * kMiB);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err,
+              "staytally: cannot store the mail task: out of memory: the run's address space is "
+              "limited to 65536 KiB (ulimit -v); the task may have been stored (its report " +
+                  file + " stays; the mail sender was not woken)\n");
+    EXPECT_EQ(TESTSUPPORT::FilesIn(dir_.Path() + "/out"), std::vector<std::string>{"report.csv"});
+    EXPECT_EQ(TESTSUPPORT::FilesIn(dir_.Path() + "/tmp").size(), 1u) << "the mail body";
+    EXPECT_NE(Server().Documents("taskspostwick"), tasksBefore);
+    EXPECT_EQ(queue.Count(), 0);
+}
+
 }  // namespace

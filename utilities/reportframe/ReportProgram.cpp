@@ -10,6 +10,7 @@
 #include <Poco/Exception.h>
 
 #include "platform/FileSizeLimit.h"
+#include "platform/OutOfMemoryText.h"
 #include "platform/RunFiles.h"
 #include "platform/StandardDescriptors.h"
 #include "platform/StandardOutput.h"
@@ -17,7 +18,6 @@
 #include "reportframe/CommandLine.h"
 #include "reportframe/EscapedText.h"
 #include "reportframe/MailTaskTexts.h"
-#include "reportframe/OutOfMemoryText.h"
 #include "reportframe/ReportFailure.h"
 #include "reportframe/ReportStrings.h"
 #include "runtime/CaseConversion.h"
@@ -121,7 +121,7 @@ int RunReportProgram(const ReportProgram& program, int argc, char** argv) {
             RunBuilder(program, options);
         }
     } catch (const std::bad_alloc&) {
-        return Fail(program, std::string(OutOfMemoryText().Text()));
+        return Fail(program, std::string(PLATFORM::OutOfMemoryText().Text()));
     } catch (const Poco::Exception& e) {
         return Fail(program, e.displayText());
     } catch (const std::exception& e) {

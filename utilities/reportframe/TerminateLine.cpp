@@ -20,9 +20,9 @@
 #include <string_view>
 
 #include "platform/AddressSpaceLimit.h"
+#include "platform/OutOfMemoryText.h"
 #include "platform/RunFiles.h"
 #include "reportframe/EscapedText.h"
-#include "reportframe/OutOfMemoryText.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ void WhatEndedTheRun() {
     try {
         throw;
     } catch (const std::bad_alloc&) {
-        WriteError(REPORTFRAME::OutOfMemoryText().Text());
+        WriteError(PLATFORM::OutOfMemoryText().Text());
     } catch (const std::exception& e) {
         REPORTFRAME::EscapeControlsTo(
             e.what(), [](const char* piece, std::size_t size) { WriteError(piece, size); });
@@ -70,7 +70,7 @@ void WhatEndedTheRun() {
         // The C++ library ends the process without an exception when it
         // cannot get the memory to make one: none left, and the small
         // reserve it keeps for that not had either when the process started.
-        WriteError(REPORTFRAME::OutOfMemoryText().Text());
+        WriteError(PLATFORM::OutOfMemoryText().Text());
     } else {
         WriteError("ended by std::terminate with no exception");
     }

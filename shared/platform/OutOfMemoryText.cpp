@@ -1,4 +1,4 @@
-#include "reportframe/OutOfMemoryText.h"
+#include "platform/OutOfMemoryText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,7 +8,7 @@
 
 #include "platform/AddressSpaceLimit.h"
 
-namespace REPORTFRAME {
+namespace PLATFORM {
 
 OutOfMemoryText::OutOfMemoryText() {
     Append("out of memory: ");
@@ -30,4 +30,4 @@ void OutOfMemoryText::Append(std::string_view piece) {
     size_ += size;
 }
 
-}  // namespace REPORTFRAME
+}  // namespace PLATFORM

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace REPORTFRAME {
+namespace PLATFORM {
 
 // What a run that cannot get memory says: "out of memory: the run's address
 // space is limited to <N> KiB (ulimit -v)" under such a limit, where memory
@@ -23,4 +23,4 @@ private:
     std::size_t size_ = 0;
 };
 
-}  // namespace REPORTFRAME
+}  // namespace PLATFORM
