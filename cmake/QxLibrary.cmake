@@ -1,10 +1,13 @@
 # One static library per source folder: every .cpp of the folder except the
-# program entry main.cpp. Headers are included as "<folder>/<Header>.h" with
+# program entry main.cpp, the programs' heap settings (HeapSettings.cpp: its
+# operator new would take the place of every test binary's) and their
+# std::terminate handler (TerminateLine.cpp), which are linked into the
+# programs alone. Headers are included as "<folder>/<Header>.h" with
 # shared/ and utilities/ on the include path.
 function(qx_folder_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "/(main|HeapSettings|TerminateLine)\\.cpp$")
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/shared ${PROJECT_SOURCE_DIR}/utilities)
@@ -25,6 +28,7 @@ endfunction()
 # (cmake --install).
 function(qx_report_program name)
   add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/utilities/reportframe/TerminateLine.cpp)
   target_link_libraries(${name} PRIVATE ${name}_report)
   if(QX_SANITIZE STREQUAL "")
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/utilities/reportframe/HeapSettings.cpp)

@@ -1,6 +1,7 @@
 #include "dbaccess/TaskDB.h"
 
 #include <memory>
+#include <new>
 
 #include "Poco/MongoDB/InsertRequest.h"
 #include "Poco/MongoDB/UpdateRequest.h"
@@ -11,6 +12,7 @@
 #include "dbaccess/LogDBError.h"
 #include "dbaccess/ObjectIdText.h"
 #include "dbaccess/ResultCode.h"
+#include "platform/OutOfMemoryText.h"
 #include "platform/RunFiles.h"
 #include "runtime/DateTime.h"
 #include "runtime/TimeText.h"
@@ -179,6 +181,11 @@ int TaskDB::RealWrite(
             } catch (const Poco::Exception& e) {
                 errorText = e.displayText() + kMayBeStored;
                 LogDBError("DBACCESS::TaskDB::RealWrite", kCheckFailedLine, errorText);
+                DropConnection();
+            } catch (const std::bad_alloc&) {
+                // A check too large to be read says no more than one that
+                // never came; the reply is left half read.
+                errorText = std::string(PLATFORM::OutOfMemoryText().Text()) + kMayBeStored;
                 DropConnection();
             }
         });

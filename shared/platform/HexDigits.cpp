@@ -2,11 +2,13 @@
 
 namespace PLATFORM {
 
+char HexDigit(unsigned value, HexLetters letters) {
+    return (letters == HexLetters::kUpper ? "0123456789ABCDEF" : "0123456789abcdef")[value & 0x0F];
+}
+
 void AppendHexByte(std::string& text, unsigned char byte, HexLetters letters) {
-    const char* const digits =
-        letters == HexLetters::kUpper ? "0123456789ABCDEF" : "0123456789abcdef";
-    text += digits[byte >> 4];
-    text += digits[byte & 0x0F];
+    text += HexDigit(byte >> 4, letters);
+    text += HexDigit(byte, letters);
 }
 
 }  // namespace PLATFORM

@@ -48,11 +48,7 @@ extern "C" void RemoveAndStop(int signal) {
         ::tgkill(::getpid(), listThread.load(), signal);
         return;
     }
-    for (Slot& slot : slots) {
-        if (slot.listed.load()) {
-            ::unlinkat(slot.folder, slot.name, 0);
-        }
-    }
+    RemoveRunFiles();
     // The signal is held back while its handler runs: raised again, it ends
     // the process by its default action as soon as the handler returns.
     struct sigaction byDefault {};
@@ -67,6 +63,14 @@ bool IsListed(const Slot& slot, int folder, const std::string& name) {
 }
 
 }  // namespace
+
+void RemoveRunFiles() {
+    for (const Slot& slot : slots) {
+        if (slot.listed.load()) {
+            ::unlinkat(slot.folder, slot.name, 0);
+        }
+    }
+}
 
 void RemoveRunFilesWhenStopped() {
     listThread.store(::gettid());

@@ -23,6 +23,11 @@ namespace PLATFORM {
 // nohup starts it with SIGHUP) stays ignored.
 void RemoveRunFilesWhenStopped();
 
+// Removes the listed files, with nothing but unlinkat: for a run that ends
+// where it cannot unwind (std::terminate), as the handler does for a stop.
+// The list stays as it was.
+void RemoveRunFiles();
+
 // Holds back the three signals in the calling thread while it lives, so that
 // a file made under it is listed before a stop can end the run.
 class StopSignalsHeld {

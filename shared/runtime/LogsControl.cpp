@@ -1,10 +1,13 @@
 #include "runtime/LogsControl.h"
 
 #include <cstdio>
+#include <new>
+#include <system_error>
 #include <tuple>
 #include <utility>
 
 #include "platform/LocalClock.h"
+#include "platform/ThreadStackSize.h"
 #include "runtime/SharedConstants.h"
 #include "runtime/Trace.h"
 #include "runtime/TraceModuleTable.h"
@@ -45,10 +48,26 @@ int TodayOfMonth() {
     return now.day;
 }
 
+// Ends a batch; its empty texts take no memory.
+ThreadLogData NoItem() { return ThreadLogData(0, 0, 0, "", 0, ""); }
+
 }  // namespace
 
-LogsControl::LogsControl() : queue_(kQueueLimit) {
-    writer_ = std::thread(&LogsControl::WriterThread, this);
+// A thread's first heap block takes it a heap segment of its own (32 MiB of
+// address space under mimalloc), which a run under an address-space limit
+// (`ulimit -v`) may need for its report. The programs write no trace, so
+// whatever the writer needs before its first item of a log (the local time
+// zone, the collector's address) is had here, on the constructing thread,
+// and the writer takes memory only for what it writes.
+LogsControl::LogsControl()
+    : forwardEndpoint_(ForwardEndpoint()), queue_(kQueueLimit), rolloverDay_(TodayOfMonth()) {
+    // The default stack (8 MiB) would be most of a small run's address space.
+    const PLATFORM::ThreadStackSize stack(kWriterStack);
+    try {
+        writer_ = std::thread(&LogsControl::WriterThread, this);
+    } catch (const std::system_error& e) {
+        writerStart_ = PLATFORM::Status::SystemFailure(e.code().value());
+    }
 }
 
 LogsControl::~LogsControl() { Stop(); }
@@ -110,15 +129,21 @@ void LogsControl::AddLog(std::uint32_t logId, const std::string& logName) {
 }
 
 void LogsControl::WriterThread(LogsControl* control) {
-    control->rolloverDay_ = TodayOfMonth();
-    QXUTIL::ZEROMQ::ZPushService messaging;
-    while (true) {
-        control->WriterTurn(messaging);
-        if (control->stop_) {
-            break;
+    // Trace lines are what a process short of memory gives up first: the
+    // writer ends, and what is queued after that is dropped as the items of
+    // a full queue are, rather than the failure ending the process. No
+    // producer waits for the writer, and Stop joins a thread that has ended.
+    try {
+        QXUTIL::ZEROMQ::ZPushService messaging;
+        while (true) {
+            control->WriterTurn(messaging);
+            if (control->stop_) {
+                break;
+            }
         }
+        messaging.Disconnect(control->forwardEndpoint_);
+    } catch (const std::bad_alloc&) {
     }
-    messaging.Disconnect(ForwardEndpoint());
 }
 
 std::size_t LogsControl::WriterTurn(QXUTIL::ZEROMQ::ZPushService& messaging) {
@@ -139,7 +164,7 @@ std::size_t LogsControl::WriterTurn(QXUTIL::ZEROMQ::ZPushService& messaging) {
         lock_.Unlock();
     }
 
-    const ThreadLogData none("");
+    const ThreadLogData none = NoItem();
     ThreadLogData item = queue_.Pop(kIdleWait, none);
     std::size_t handled = 0;
     while (item.logId != 0 && handled < kBatchLimit) {
@@ -172,6 +197,6 @@ void LogsControl::WriteItem(const ThreadLogData& item, QXUTIL::ZEROMQ::ZPushServ
             FormatTraceLine(logName, item.processId, item.threadId, item.timeText,
                             static_cast<std::uint32_t>(item.level), item.message);
         log->second.WriteLine(line);
-        messaging.Send(ForwardEndpoint(), FormatForwardText(item.logId, line));
+        messaging.Send(forwardEndpoint_, FormatForwardText(item.logId, line));
     }
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/Status.h"
 #include "runtime/LogFile.h"
 #include "runtime/Mutex.h"
 #include "runtime/ThreadLogData.h"
@@ -28,8 +29,13 @@ public:
     static constexpr std::size_t kQueueLimit = 200;
     static constexpr std::size_t kBatchLimit = 100;
     static constexpr std::uint32_t kCollectorPort = 10001;
+    // Ample for formatting and writing trace lines and rolling the logs over.
+    static constexpr std::size_t kWriterStack = std::size_t{256} << 10;
 
-    // Starts the writer thread; throws std::system_error when it cannot.
+    // Starts the writer thread, on a stack of kWriterStack bytes. The
+    // process's controller is built before main, where an exception would
+    // end the process without a word, so a thread that cannot be started
+    // is kept as WriterStart's failure for main to report.
     LogsControl();
 
     // Stop, then the members: what is still queued is dropped, and every open
@@ -42,6 +48,9 @@ public:
     // Sets the stop flag, wakes the writer and joins it. Throws
     // std::system_error when called from the writer thread itself.
     void Stop();
+
+    // Whether the writer thread was started, and why not.
+    const PLATFORM::Status& WriterStart() const { return writerStart_; }
 
     // Names and adds the log of an identity unless it is there already: 1 to
     // 999 are numbered lines ("LINE007", or name + "-007"); from 1000 on the
@@ -79,13 +88,15 @@ private:
     // Adds a log under the lock, keeping one already there.
     void AddLog(std::uint32_t logId, const std::string& logName);
 
+    const std::string forwardEndpoint_;
     std::atomic<bool> consoleEcho_{false};
     std::map<std::uint32_t, LogFile> logs_;
     std::thread writer_;
+    PLATFORM::Status writerStart_;
     SEMAPHORE::Mutex lock_;
     std::atomic<bool> stop_{false};
     QXUTIL::WorkStack<ThreadLogData> queue_;
-    int rolloverDay_ = 0;  // day of the month of the last rollover pass; writer only
+    int rolloverDay_;  // day of the month of the last rollover pass; writer only
 };
 
 // The process's controller, built before main and stopped after it.

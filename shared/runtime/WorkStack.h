@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <utility>
 
 #include "runtime/Mutex.h"
 #include "runtime/Semaphore.h"
@@ -77,7 +78,7 @@ public:
         }
         lock_.Lock(SEMAPHORE::Mutex::kInfinite);
         if (!items_.empty()) {
-            result = items_.front();
+            result = std::move(items_.front());
             items_.pop_front();
             OnRemove(result);
         }

@@ -79,6 +79,13 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
     return pointers;
 }
 
+// The child tells the parent why it could not run the program.
+[[noreturn]] void FailStart(Pipe& status) {
+    int code = errno;
+    (void)!write(status.Write(), &code, sizeof code);
+    _exit(127);
+}
+
 // Only async-signal-safe calls between fork and exec: the test process may
 // run other threads (the database server's reader, for one).
 [[noreturn]] void RunChild(const std::string& path, char** argv, char** envp,
@@ -100,9 +107,20 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
     if ((options.ownNetwork && !EnterOwnNamespaces(ids, false)) ||
         dup2(in.Read(), STDIN_FILENO) < 0 || dup2(out.Write(), STDOUT_FILENO) < 0 ||
         dup2(err.Write(), STDERR_FILENO) < 0 || (!workDir.empty() && chdir(workDir.c_str()) != 0)) {
-        int code = errno;
-        (void)!write(status.Write(), &code, sizeof code);
-        _exit(127);
+        FailStart(status);
+    }
+    if (!options.outputFile.empty()) {
+        const int file = open(options.outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (file < 0 || dup2(file, STDOUT_FILENO) < 0) {
+            FailStart(status);
+        }
+        close(file);
+    }
+    for (const auto& [resource, value] : options.limits) {
+        const rlimit limit{value, value};
+        if (setrlimit(resource, &limit) != 0) {
+            FailStart(status);
+        }
     }
     // Until the parent has called `started` and closed its end.
     go.CloseWrite();
@@ -110,9 +128,7 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
     while (read(go.Read(), &byte, 1) < 0 && errno == EINTR) {
     }
     execve(path.c_str(), argv, envp);
-    int code = errno;
-    (void)!write(status.Write(), &code, sizeof code);
-    _exit(127);
+    FailStart(status);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <sys/resource.h>
+
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace TESTSUPPORT {
@@ -24,6 +27,13 @@ struct ProgramOptions {
     std::vector<std::string> unset;
     // Working folder of the child; empty keeps the caller's.
     std::string workDir;
+    // Resource limits (setrlimit: resource, then the value as both its soft
+    // and hard limit) the child runs the program under, as `ulimit` sets
+    // them in a shell.
+    std::vector<std::pair<int, rlim_t>> limits;
+    // A file that takes the child's standard output (made, or cut to
+    // nothing) in place of `out`, as a shell's `>` gives it one.
+    std::string outputFile;
     // Bytes fed to the child's standard input, which is then closed.
     std::string input;
     // The child is killed (SIGKILL) after this many seconds.

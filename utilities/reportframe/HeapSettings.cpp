@@ -13,6 +13,9 @@
 
 #include <mimalloc.h>
 
+#include <cstddef>
+#include <new>
+
 namespace {
 
 // The heap maps its first memory before any constructor of the program
@@ -26,4 +29,31 @@ void KeepFreedPages(int /*argc*/, char** /*argv*/, char** /*envp*/) {
 __attribute__((section(".preinit_array"),
                used)) void (*const keepFreedPages)(int, char**, char**) = KeepFreedPages;
 
+void* Allocated(void* block) {
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    return block;
+}
+
 }  // namespace
+
+// mimalloc's operator new ends the process with abort() when it gets no
+// memory: no failure line, and the run's files left behind. It would call
+// a new-handler first, but it looks the handler up through a symbol of its
+// own that never sees the C++ library's, so none can be installed. The
+// program's own operator new, which every library of the process calls in
+// its place, throws std::bad_alloc as the standard's does, and the run
+// fails with its line. The forms that take std::nothrow, and operator
+// delete, stay mimalloc's.
+void* operator new(std::size_t size) { return Allocated(mi_malloc(size)); }
+
+void* operator new[](std::size_t size) { return Allocated(mi_malloc(size)); }
+
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    return Allocated(mi_malloc_aligned(size, static_cast<std::size_t>(alignment)));
+}
+
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+    return Allocated(mi_malloc_aligned(size, static_cast<std::size_t>(alignment)));
+}

@@ -3,10 +3,14 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <new>
 #include <optional>
+#include <string>
 
 #include <Poco/Exception.h>
 
+#include "platform/FileSizeLimit.h"
+#include "platform/OutOfMemoryText.h"
 #include "platform/RunFiles.h"
 #include "platform/StandardDescriptors.h"
 #include "platform/StandardOutput.h"
@@ -17,6 +21,7 @@
 #include "reportframe/ReportFailure.h"
 #include "reportframe/ReportStrings.h"
 #include "runtime/CaseConversion.h"
+#include "runtime/LogsControl.h"
 
 namespace REPORTFRAME {
 
@@ -95,6 +100,12 @@ int RunReportProgram(const ReportProgram& program, int argc, char** argv) {
         return Fail(program, "cannot open /dev/null in place of a closed standard descriptor");
     }
     PLATFORM::RemoveRunFilesWhenStopped();
+    PLATFORM::FailWritesPastFileSizeLimit();
+    if (!GlobalLogsControl.WriterStart().IsOk()) {
+        return Fail(program, GlobalLogsControl.WriterStart()
+                                 .Within("cannot start the trace writer thread")
+                                 .Message());
+    }
     // Output meant for a closed standard output would be lost: its writes
     // fail, and so does the run that makes them.
     std::optional<PLATFORM::ClosedStandardOutput> closedOutput;
@@ -111,6 +122,8 @@ int RunReportProgram(const ReportProgram& program, int argc, char** argv) {
         }
     } catch (const ReportFailure& e) {
         return Fail(program, e.Text());
+    } catch (const std::bad_alloc&) {
+        return Fail(program, std::string(PLATFORM::OutOfMemoryText().Text()));
     } catch (const Poco::Exception& e) {
         return Fail(program, e.displayText());
     } catch (const std::exception& e) {

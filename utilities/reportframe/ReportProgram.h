@@ -30,7 +30,10 @@ namespace REPORTFRAME {
 // could not be written, after one line "<name>: <what failed>" on standard
 // error (its control characters escaped). Stopped by SIGTERM, SIGINT or
 // SIGHUP, the run removes the files it made and has not handed over, and
-// ends by that signal (platform/RunFiles.h).
+// ends by that signal (platform/RunFiles.h). A write past the file-size
+// limit fails as any failed write does (platform/FileSizeLimit.h); memory
+// that cannot be had, or a trace writer thread that could not be started,
+// fails the run with its line.
 int RunReportProgram(const ReportProgram& program, int argc, char** argv);
 
 }  // namespace REPORTFRAME
