@@ -1,5 +1,7 @@
 #include "dbaccess/GuardedConnection.h"
 
+#include <utility>
+
 #include "Poco/Exception.h"
 #include "Poco/Net/NetException.h"
 #include "Poco/Net/StreamSocket.h"
@@ -23,8 +25,6 @@ GuardedConnection::GuardedConnection(const Poco::Net::SocketAddress& address,
             address.toString(),
             "the connection was not accepted within " + LimitText(limits.connect));
     }
-    // The socket waits this long for a reply to begin (see GuardedSocketImpl).
-    socket.setReceiveTimeout(limits.replyBegin);
     // A request and its write check go out as two small sends; without this
     // the second waits for the acknowledgement of the first.
     socket.setNoDelay(true);
@@ -52,6 +52,11 @@ void GuardedConnection::ThrowSocketFailure(const std::string& context) const {
         case GuardedSocketImpl::Failure::Unreadable:
             throw UnreadableDocumentException(context, cause);
     }
+}
+
+void GuardedConnection::BeginNextReplyBy(std::chrono::steady_clock::time_point deadline,
+                                         std::string cause) {
+    socket_->BeginNextReplyBy(deadline, std::move(cause));
 }
 
 Poco::Int32 GuardedConnection::LastReplyFlags() const { return socket_->LastReplyFlags(); }

@@ -4,7 +4,6 @@
 #include <sys/socket.h>
 
 #include <cerrno>
-#include <chrono>
 
 #include "platform/SocketWait.h"
 
@@ -12,11 +11,10 @@ namespace PLATFORM {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-SocketReceipt Receive(int socket, char* into, std::size_t size, int flags) {
+// What has arrived, without waiting.
+SocketReceipt ReceiveNow(int socket, char* into, std::size_t size) {
     for (;;) {
-        const ssize_t received = ::recv(socket, into, size, flags);
+        const ssize_t received = ::recv(socket, into, size, MSG_DONTWAIT);
         if (received > 0)
             return {SocketReceipt::Status::Received, static_cast<std::size_t>(received), {}};
         if (received == 0) return {SocketReceipt::Status::Closed, 0, {}};
@@ -29,14 +27,10 @@ SocketReceipt Receive(int socket, char* into, std::size_t size, int flags) {
 
 }  // namespace
 
-SocketReceipt ReceiveWaiting(int socket, char* into, std::size_t size) {
-    return Receive(socket, into, size, 0);
-}
-
-SocketReceipt ReceiveArrived(int socket, char* into, std::size_t size, std::int64_t microseconds) {
-    const Clock::time_point deadline = Clock::now() + std::chrono::microseconds(microseconds);
+SocketReceipt ReceiveArrived(int socket, char* into, std::size_t size,
+                             std::chrono::steady_clock::time_point deadline) {
     for (;;) {
-        const SocketReceipt receipt = Receive(socket, into, size, MSG_DONTWAIT);
+        const SocketReceipt receipt = ReceiveNow(socket, into, size);
         if (receipt.status != SocketReceipt::Status::TimedOut) return receipt;
         if (!WaitForSocket(socket, POLLIN, deadline)) return receipt;
     }

@@ -2,9 +2,14 @@
 // caller gets a DatabaseException that names the cause, nothing hangs past
 // its time limit, and the connection never serves again.
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,23 +97,73 @@ TEST_F(FaultTest, ProductLimitsAreTheDocumentedOnes) {
     EXPECT_EQ(DBACCESS::LimitText(Poco::Timespan(1, 500000)), "1.5 s");
 }
 
+// Signals delivered to the thread that made it, one every 0.1 s, for at
+// most 8 s: each interrupts a wait of that thread, as a signal to the
+// program would. A wait that starts its time over after each one ends
+// only once they stop.
+class InterruptingSignals {
+public:
+    InterruptingSignals() : target_(pthread_self()) {
+        struct sigaction interrupt {};
+        interrupt.sa_handler = [](int) {};
+        sigaction(SIGUSR2, &interrupt, &previous_);
+        thread_ = std::thread([this] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            const Clock::time_point end = Clock::now() + std::chrono::seconds(8);
+            while (!stop_ && Clock::now() < end) {
+                pthread_kill(target_, SIGUSR2);
+                stopped_.wait_for(lock, std::chrono::milliseconds(100));
+            }
+        });
+    }
+    ~InterruptingSignals() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        stopped_.notify_one();
+        thread_.join();
+        sigaction(SIGUSR2, &previous_, nullptr);
+    }
+
+private:
+    const pthread_t target_;
+    struct sigaction previous_ {};
+    std::mutex mutex_;
+    std::condition_variable stopped_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
 // Each slow server, over a connection with the short limits: a reply that
 // begins later than a whole reply may take still arrives; one that does not
-// begin in time, or trickles, ends at its limit with a message saying so.
+// begin in time, or trickles, ends at its limit with a message saying so,
+// within a second of the limit, also while signals keep interrupting the
+// wait.
 TEST_F(FaultTest, SlowRepliesAndTheirLimits) {
     Server().Seed("activity", PaddedDocuments(5));
     struct Case {
         const char* what;
         std::function<void()> fault;
+        bool interrupted;
         const char* raised;  // start of Raised(), "" for a reply that arrives
         double atLeast, atMost;
     } const cases[] = {
         {"begins after 2 s, longer than a whole reply may take",
-         [] { TESTSUPPORT::TestServer::Get().DelayNextReply("activity", 2.0); }, "", 1.9, 2.9},
+         [] { TESTSUPPORT::TestServer::Get().DelayNextReply("activity", 2.0); }, false, "", 1.9,
+         2.9},
         {"never begins", [] { TESTSUPPORT::TestServer::Get().DelayNextReply("activity", 60.0); },
+         false, "Timed out: kelden.activity: no reply began within 3 s", 2.9, 3.9},
+        {"never begins, the wait interrupted again and again",
+         [] { TESTSUPPORT::TestServer::Get().DelayNextReply("activity", 60.0); }, true,
          "Timed out: kelden.activity: no reply began within 3 s", 2.9, 3.9},
         {"trickles a byte every 0.2 s",
-         [] { TESTSUPPORT::TestServer::Get().TrickleNextReply("activity", 0.2); },
+         [] { TESTSUPPORT::TestServer::Get().TrickleNextReply("activity", 0.2); }, false,
+         "Timed out: kelden.activity: the reply was not complete "
+         "within 1 s of its start",
+         0.9, 1.9},
+        {"trickles a byte every 0.2 s, the wait interrupted again and again",
+         [] { TESTSUPPORT::TestServer::Get().TrickleNextReply("activity", 0.2); }, true,
          "Timed out: kelden.activity: the reply was not complete "
          "within 1 s of its start",
          0.9, 1.9},
@@ -119,10 +174,13 @@ TEST_F(FaultTest, SlowRepliesAndTheirLimits) {
         GuardedConnection connection(ServerAddress(), ShortLimits());
         Poco::MongoDB::Cursor cursor("kelden", "activity");
         std::size_t documents = 0;
+        std::unique_ptr<InterruptingSignals> signals;
+        if (c.interrupted) signals = std::make_unique<InterruptingSignals>();
         const Clock::time_point start = Clock::now();
         const std::string raised =
             Raised([&] { documents = DBACCESS::NextBatch(cursor, connection).documents().size(); });
         const double took = SecondsSince(start);
+        signals.reset();
         EXPECT_EQ(raised.rfind(c.raised, 0), 0u) << raised;
         EXPECT_EQ(documents, *c.raised ? 0u : 5u);
         EXPECT_GE(took, c.atLeast);
@@ -209,6 +267,38 @@ TEST_F(FaultSlowTest, FailedExchangesNeverUseThePoolUp) {
     const Clock::time_point start = Clock::now();
     EXPECT_EQ(good.ReadAll(), 3);
     EXPECT_LT(SecondsSince(start), 1.0);
+}
+
+// A long wait for a reply to begin ends within a second of its limit, at
+// whatever moment it starts: a kernel timer of that length may fire seconds
+// late, at the next tick of a coarse clock (the 300 s limit fired at 316 s),
+// so four waits are started half a second apart and each is measured.
+TEST_F(FaultSlowTest, LongWaitForAReplyEndsAtItsLimitWhenEverItStarts) {
+    Server().Seed("activity", PaddedDocuments(5));
+    DatabaseTimeLimits limits = ShortLimits();
+    limits.replyBegin = Poco::Timespan(33, 0);
+    const int waits = 4;
+    for (int i = 0; i < waits; ++i) Server().DelayNextReply("activity", 60.0);
+    std::vector<std::string> raised(waits);
+    std::vector<double> took(waits);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < waits; ++i) {
+        threads.emplace_back([&, i] {
+            GuardedConnection connection(ServerAddress(), limits);
+            Poco::MongoDB::Cursor cursor("kelden", "activity");
+            const Clock::time_point start = Clock::now();
+            raised[i] = Raised([&] { DBACCESS::NextBatch(cursor, connection); });
+            took[i] = SecondsSince(start);
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int i = 0; i < waits; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(raised[i], "Timed out: kelden.activity: no reply began within 33 s");
+        EXPECT_GE(took[i], 33.0);
+        EXPECT_LE(took[i], 34.0);
+    }
 }
 
 // Whatever a broken or foreign peer sends instead of the reply to the
@@ -336,6 +426,35 @@ TEST_F(FaultTest, EmptyBatchesOfALiveCursorAreWaitedOutUpToTheReplyLimit) {
         EXPECT_GE(took, c.atLeast);
         EXPECT_LE(took, c.atMost);
     }
+}
+
+// The limit on empty batches runs from the first of them, also while the
+// next batch is awaited: a server slow to send it does not stretch it.
+TEST_F(FaultTest, EmptyBatchesEndAtTheReplyLimitWhileTheNextIsAwaited) {
+    Server().Seed("activity", PaddedDocuments(250));
+    Server().StallCursor("activity", -1);
+    // The query and the first get-more are answered at once, the second
+    // get-more only after longer than the reply limit.
+    Server().DelayNextReply("activity", 0.0);
+    Server().DelayNextReply("activity", 0.0);
+    Server().DelayNextReply("activity", 2.9);
+    GuardedConnection connection(ServerAddress(), ShortLimits());
+    Poco::MongoDB::Cursor cursor("kelden", "activity");
+    int read = 0;
+    const Clock::time_point start = Clock::now();
+    const std::string raised = Raised([&] {
+        DBACCESS::ForEachCursorBatch(cursor, connection,
+                                     [&](const Poco::MongoDB::Document::Vector& batch) {
+                                         read += static_cast<int>(batch.size());
+                                     });
+    });
+    const double took = SecondsSince(start);
+    EXPECT_EQ(raised,
+              "Timed out: kelden.activity: the cursor sent only empty batches for longer than 1 s");
+    EXPECT_EQ(read, 100);
+    EXPECT_GE(took, 0.9);
+    EXPECT_LE(took, 1.9);
+    EXPECT_FALSE(connection.IsUsable());
 }
 
 // Ids that read alike but are of other types are other documents: the
