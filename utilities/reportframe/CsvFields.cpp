@@ -29,6 +29,7 @@ void AppendCsvField(std::string& line, const std::string& text) {
 void AppendCsvTime(std::string& line, DateTime& working, const std::string& text,
                    const char* format) {
     ParseDbTimestamp(working, text);
+    if (working.value == kNoTimeYet) working = DateTime::Now();
     std::string time;
     AppendDateTime(time, working, format);
     AppendCsvField(line, time);
