@@ -125,13 +125,22 @@ bool GuardedSocketImpl::FetchReply() {
     if (received_ == 0) {
         // The wait for the server to begin is long; once it has begun, the
         // whole reply has a limit of its own. A reply that has arrived whole
-        // comes with this one receive.
+        // comes with the first receive.
         Reserve(kFirstReceiveSize);
         const Clock::time_point limit =
             Clock::now() + std::chrono::microseconds(limits_.replyBegin.totalMicroseconds());
         const bool cappedFirst = capped && beginBy_ < limit;
-        const PLATFORM::SocketReceipt receipt = PLATFORM::ReceiveArrived(
-            sockfd(), &buffer_[0], buffer_.size(), cappedFirst ? beginBy_ : limit);
+        // Nearly every reply begins at once, and then one blocking receive
+        // is the whole wait. It ends at the socket's receive timeout, which
+        // the kernel's coarse timer may let run late but never past the
+        // limit (GuardedConnection sets it to three quarters of it), or at a
+        // signal; what is left of the limit is waited on the monotonic
+        // clock.
+        PLATFORM::SocketReceipt receipt{PLATFORM::SocketReceipt::Status::TimedOut, 0, {}};
+        if (!cappedFirst) receipt = PLATFORM::ReceiveWaiting(sockfd(), &buffer_[0], buffer_.size());
+        if (receipt.status == PLATFORM::SocketReceipt::Status::TimedOut)
+            receipt = PLATFORM::ReceiveArrived(sockfd(), &buffer_[0], buffer_.size(),
+                                               cappedFirst ? beginBy_ : limit);
         switch (receipt.status) {
             case PLATFORM::SocketReceipt::Status::Received:
                 received_ = receipt.count;

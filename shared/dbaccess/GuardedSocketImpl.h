@@ -54,7 +54,9 @@ public:
     // when it could not be had. A reply must begin within limits.replyBegin
     // of the first receive after its request, and be whole within
     // limits.reply of its first byte: each a deadline on the monotonic
-    // clock, which signals and partial receives do not move.
+    // clock, which signals and partial receives do not move. The socket's
+    // receive timeout must be shorter than limits.replyBegin by more than
+    // an eighth (GuardedConnection sets it).
     int receiveBytes(void* buffer, int length, int flags = 0) override;
 
     // The next reply must also begin by deadline; when it has not, the

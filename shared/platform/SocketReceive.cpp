@@ -11,26 +11,26 @@ namespace PLATFORM {
 
 namespace {
 
-// What has arrived, without waiting.
-SocketReceipt ReceiveNow(int socket, char* into, std::size_t size) {
-    for (;;) {
-        const ssize_t received = ::recv(socket, into, size, MSG_DONTWAIT);
-        if (received > 0)
-            return {SocketReceipt::Status::Received, static_cast<std::size_t>(received), {}};
-        if (received == 0) return {SocketReceipt::Status::Closed, 0, {}};
-        if (errno == EINTR) continue;
-        if (errno == EAGAIN || errno == EWOULDBLOCK)
-            return {SocketReceipt::Status::TimedOut, 0, {}};
-        return {SocketReceipt::Status::Failed, 0, Status::SystemFailure(errno)};
-    }
+SocketReceipt Receive(int socket, char* into, std::size_t size, int flags) {
+    const ssize_t received = ::recv(socket, into, size, flags);
+    if (received > 0)
+        return {SocketReceipt::Status::Received, static_cast<std::size_t>(received), {}};
+    if (received == 0) return {SocketReceipt::Status::Closed, 0, {}};
+    if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
+        return {SocketReceipt::Status::TimedOut, 0, {}};
+    return {SocketReceipt::Status::Failed, 0, Status::SystemFailure(errno)};
 }
 
 }  // namespace
 
+SocketReceipt ReceiveWaiting(int socket, char* into, std::size_t size) {
+    return Receive(socket, into, size, 0);
+}
+
 SocketReceipt ReceiveArrived(int socket, char* into, std::size_t size,
                              std::chrono::steady_clock::time_point deadline) {
     for (;;) {
-        const SocketReceipt receipt = ReceiveNow(socket, into, size);
+        const SocketReceipt receipt = Receive(socket, into, size, MSG_DONTWAIT);
         if (receipt.status != SocketReceipt::Status::TimedOut) return receipt;
         if (!WaitForSocket(socket, POLLIN, deadline)) return receipt;
     }

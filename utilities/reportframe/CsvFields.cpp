@@ -30,9 +30,7 @@ void AppendCsvTime(std::string& line, DateTime& working, const std::string& text
                    const char* format) {
     ParseDbTimestamp(working, text);
     if (working.value == kNoTimeYet) working = DateTime::Now();
-    std::string time;
-    AppendDateTime(time, working, format);
-    AppendCsvField(line, time);
+    AppendCsvField(line, FormatDateTime(working, format));
 }
 
 std::string CsvHeader(const std::vector<std::string>& titles) {
