@@ -40,8 +40,9 @@ public:
     // -50 no connection (errorText empty; Access().LastError() tells why),
     // -46 the write failed or was not confirmed: only getLastError's
     // ok: 1 without an error counts as written (errorText: the server's
-    // error, its refusal of the check, or the exception, which is traced;
-    // also an id that is no ObjectId). sent, when given, is called the
+    // error, its refusal of the check, or the exception, which also goes
+    // to LogDBError, unwritten in the report programs; also an id that is
+    // no ObjectId). sent, when given, is called the
     // moment the request has gone out whole, before its check: from then on
     // the task may be stored whatever the check says, and a failure's
     // errorText ends in "; the task may have been stored". A request that
