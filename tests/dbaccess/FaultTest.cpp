@@ -385,28 +385,38 @@ TEST_F(FaultTest, CursorThatNeverEndsEndsTheSearch) {
 // A cursor that lives on sends batches without documents (as a router does
 // while its shards have nothing yet): they end nothing, and the documents
 // after them are all read, unless they go on for longer than the reply
-// limit.
+// limit, counted from the first of them also while the next is awaited.
 TEST_F(FaultTest, EmptyBatchesOfALiveCursorAreWaitedOutUpToTheReplyLimit) {
     struct Case {
         const char* what;
         int documents;
         int emptyBatches;    // every get-more's when negative
+        double lateBatch;    // when above 0, the second get-more answered that late
         const char* raised;  // "" for none
         int read;            // documents handed over
         int batches;         // batches handed over, of 100 documents at most
         double atLeast, atMost;
     } const cases[] = {
-        {"empty batches, then the rest", 250, 3, "", 250, 3, 0.0, 0.9},
-        {"every document in the first batch, empty ones, then the end", 50, 2, "", 50, 1, 0.0, 0.9},
-        {"empty batches for ever", 250, -1,
+        {"empty batches, then the rest", 250, 3, 0.0, "", 250, 3, 0.0, 0.9},
+        {"every document in the first batch, empty ones, then the end", 50, 2, 0.0, "", 50, 1, 0.0,
+         0.9},
+        {"empty batches for ever", 250, -1, 0.0,
          "Timed out: kelden.activity: the cursor sent only empty batches for longer than 1 s", 100,
          1, 0.9, 2.5},
+        {"empty batches, the second answered later than the limit", 250, -1, 2.9,
+         "Timed out: kelden.activity: the cursor sent only empty batches for longer than 1 s", 100,
+         1, 0.9, 1.9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Server().Reset();
         Server().Seed("activity", PaddedDocuments(c.documents));
         Server().StallCursor("activity", c.emptyBatches);
+        if (c.lateBatch > 0) {
+            // After the query and the first get-more, answered at once.
+            for (const double delay : {0.0, 0.0, c.lateBatch})
+                Server().DelayNextReply("activity", delay);
+        }
         GuardedConnection connection(ServerAddress(), ShortLimits());
         Poco::MongoDB::Cursor cursor("kelden", "activity");
         int read = 0;
@@ -426,35 +436,6 @@ TEST_F(FaultTest, EmptyBatchesOfALiveCursorAreWaitedOutUpToTheReplyLimit) {
         EXPECT_GE(took, c.atLeast);
         EXPECT_LE(took, c.atMost);
     }
-}
-
-// The limit on empty batches runs from the first of them, also while the
-// next batch is awaited: a server slow to send it does not stretch it.
-TEST_F(FaultTest, EmptyBatchesEndAtTheReplyLimitWhileTheNextIsAwaited) {
-    Server().Seed("activity", PaddedDocuments(250));
-    Server().StallCursor("activity", -1);
-    // The query and the first get-more are answered at once, the second
-    // get-more only after longer than the reply limit.
-    Server().DelayNextReply("activity", 0.0);
-    Server().DelayNextReply("activity", 0.0);
-    Server().DelayNextReply("activity", 2.9);
-    GuardedConnection connection(ServerAddress(), ShortLimits());
-    Poco::MongoDB::Cursor cursor("kelden", "activity");
-    int read = 0;
-    const Clock::time_point start = Clock::now();
-    const std::string raised = Raised([&] {
-        DBACCESS::ForEachCursorBatch(cursor, connection,
-                                     [&](const Poco::MongoDB::Document::Vector& batch) {
-                                         read += static_cast<int>(batch.size());
-                                     });
-    });
-    const double took = SecondsSince(start);
-    EXPECT_EQ(raised,
-              "Timed out: kelden.activity: the cursor sent only empty batches for longer than 1 s");
-    EXPECT_EQ(read, 100);
-    EXPECT_GE(took, 0.9);
-    EXPECT_LE(took, 1.9);
-    EXPECT_FALSE(connection.IsUsable());
 }
 
 // Ids that read alike but are of other types are other documents: the
