@@ -1,6 +1,7 @@
 #include "dbaccess/CursorBatches.h"
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "Poco/MongoDB/ResponseMessage.h"
@@ -15,6 +16,11 @@ namespace {
 
 const std::chrono::milliseconds kEmptyBatchPause(10);
 
+std::string EmptyRunTooLong(const GuardedConnection& connection) {
+    return "the cursor sent only empty batches for longer than " +
+           LimitText(connection.Limits().reply);
+}
+
 }  // namespace
 
 void ForEachCursorBatch(Poco::MongoDB::Cursor& cursor, GuardedConnection& connection,
@@ -25,6 +31,10 @@ void ForEachCursorBatch(Poco::MongoDB::Cursor& cursor, GuardedConnection& connec
     bool inEmptyRun = false;
     Clock::time_point emptySince;
     for (;;) {
+        // The limit holds also for a server that is slow to send the next
+        // empty batch, or never sends it.
+        if (inEmptyRun)
+            connection.BeginNextReplyBy(emptySince + limit, EmptyRunTooLong(connection));
         Poco::MongoDB::ResponseMessage& reply = NextBatch(cursor, connection);
         if (!reply.documents().empty()) {
             inEmptyRun = false;
@@ -35,10 +45,8 @@ void ForEachCursorBatch(Poco::MongoDB::Cursor& cursor, GuardedConnection& connec
                 inEmptyRun = true;
                 emptySince = now;
             } else if (now - emptySince > limit) {
-                throw DatabaseTimeoutException(
-                    cursor.query().fullCollectionName(),
-                    "the cursor sent only empty batches for longer than " +
-                        LimitText(connection.Limits().reply));
+                throw DatabaseTimeoutException(cursor.query().fullCollectionName(),
+                                               EmptyRunTooLong(connection));
             }
             // A server that answers at once with nothing is not asked
             // again at once: neither side spins for the whole limit.

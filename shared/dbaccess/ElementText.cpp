@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "Poco/DateTime.h"
-#include "Poco/DateTimeFormatter.h"
 #include "Poco/Exception.h"
 #include "Poco/LocalDateTime.h"
 #include "Poco/MongoDB/ObjectId.h"
@@ -13,6 +12,9 @@
 #include "Poco/Types.h"
 
 #include "dbaccess/ObjectIdText.h"
+#include "platform/LocalClock.h"
+#include "runtime/DateTime.h"
+#include "runtime/TimeText.h"
 
 namespace DBACCESS {
 
@@ -49,14 +51,23 @@ void LocalTimeText(const Poco::Timestamp& utc, std::string& text) {
     const Poco::Timestamp::TimeVal earliest = -11644473600LL * 1000000;
     const Poco::Timestamp::TimeVal latest = 253402300800LL * 1000000;
     if (utc.epochMicroseconds() < earliest || utc.epochMicroseconds() >= latest) return;
+    PLATFORM::CalendarTime fields;
     try {
         const Poco::LocalDateTime local{Poco::DateTime(utc)};
         if (local.year() < 1601 || local.year() > 9999) return;
-        Poco::DateTimeFormatter::append(text, local, "%Y%m%d%H%M%S%i");
+        fields.year = local.year();
+        fields.month = local.month();
+        fields.day = local.day();
+        fields.hour = local.hour();
+        fields.minute = local.minute();
+        fields.second = local.second();
+        fields.milliseconds = local.millisecond();
     } catch (const Poco::Exception&) {
         // No local time for it: as for a type without text.
-        text.clear();
+        return;
     }
+    DateTime local;
+    if (PLATFORM::CalendarToTicks(fields, local.value)) text = FormatDbTimestamp(local);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "dbaccess/GuardedConnection.h"
 
+#include <utility>
+
 #include "Poco/Exception.h"
 #include "Poco/Net/NetException.h"
 #include "Poco/Net/StreamSocket.h"
+#include "Poco/Timespan.h"
 
 #include "dbaccess/DatabaseException.h"
 
@@ -23,8 +26,11 @@ GuardedConnection::GuardedConnection(const Poco::Net::SocketAddress& address,
             address.toString(),
             "the connection was not accepted within " + LimitText(limits.connect));
     }
-    // The socket waits this long for a reply to begin (see GuardedSocketImpl).
-    socket.setReceiveTimeout(limits.replyBegin);
+    // The first wait of the socket for a reply to begin: a kernel timer of
+    // this length fires at most about an eighth of it late, before the limit,
+    // and the socket waits out the rest of the limit to the moment
+    // (GuardedSocketImpl::FetchReply).
+    socket.setReceiveTimeout(Poco::Timespan(limits.replyBegin.totalMicroseconds() / 4 * 3));
     // A request and its write check go out as two small sends; without this
     // the second waits for the acknowledgement of the first.
     socket.setNoDelay(true);
@@ -52,6 +58,11 @@ void GuardedConnection::ThrowSocketFailure(const std::string& context) const {
         case GuardedSocketImpl::Failure::Unreadable:
             throw UnreadableDocumentException(context, cause);
     }
+}
+
+void GuardedConnection::BeginNextReplyBy(std::chrono::steady_clock::time_point deadline,
+                                         std::string cause) {
+    socket_->BeginNextReplyBy(deadline, std::move(cause));
 }
 
 Poco::Int32 GuardedConnection::LastReplyFlags() const { return socket_->LastReplyFlags(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "Poco/AutoPtr.h"
@@ -38,6 +39,10 @@ public:
     // context (what was being done) in front of the cause; otherwise
     // returns (and the caller rethrows).
     void ThrowSocketFailure(const std::string& context) const;
+    // The next reply must begin by deadline as well as within
+    // limits.replyBegin; when it has not, the exchange fails as timed out
+    // with cause (GuardedSocketImpl::BeginNextReplyBy).
+    void BeginNextReplyBy(std::chrono::steady_clock::time_point deadline, std::string cause);
     // The response flags of the last whole reply.
     Poco::Int32 LastReplyFlags() const;
     // The waits the connection was made with.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "Poco/Exception.h"
 
@@ -37,6 +38,7 @@ GuardedSocketImpl::GuardedSocketImpl(const DatabaseTimeLimits& limits)
       replyFlags_(0),
       requestLeft_(0),
       lastRequestId_(0),
+      beginCapped_(false),
       failure_(Failure::None) {}
 
 GuardedSocketImpl::~GuardedSocketImpl() = default;
@@ -99,6 +101,12 @@ int GuardedSocketImpl::receiveBytes(void* buffer, int length, int /*flags*/) {
     return static_cast<int>(count);
 }
 
+void GuardedSocketImpl::BeginNextReplyBy(Clock::time_point deadline, std::string cause) {
+    beginCapped_ = true;
+    beginBy_ = deadline;
+    beginByCause_ = std::move(cause);
+}
+
 GuardedSocketImpl::Failure GuardedSocketImpl::Broken() const { return failure_; }
 
 const std::string& GuardedSocketImpl::FailureText() const { return failureText_; }
@@ -112,19 +120,35 @@ bool GuardedSocketImpl::FetchReply() {
     received_ -= replyEnd_;
     replyEnd_ = 0;
     offset_ = 0;
+    const bool capped = beginCapped_;
+    beginCapped_ = false;
     if (received_ == 0) {
-        // The wait for the server to begin is long (the receive timeout);
-        // once it has begun, the whole reply has a limit of its own. A
-        // reply that has arrived whole comes with this one receive.
+        // The wait for the server to begin is long; once it has begun, the
+        // whole reply has a limit of its own. A reply that has arrived whole
+        // comes with the first receive.
         Reserve(kFirstReceiveSize);
-        const PLATFORM::SocketReceipt receipt =
-            PLATFORM::ReceiveWaiting(sockfd(), &buffer_[0], buffer_.size());
+        const Clock::time_point limit =
+            Clock::now() + std::chrono::microseconds(limits_.replyBegin.totalMicroseconds());
+        const bool cappedFirst = capped && beginBy_ < limit;
+        // Nearly every reply begins at once, and then one blocking receive
+        // is the whole wait. It ends at the socket's receive timeout, which
+        // the kernel's coarse timer may let run late but never past the
+        // limit (GuardedConnection sets it to three quarters of it), or at a
+        // signal; what is left of the limit is waited on the monotonic
+        // clock.
+        PLATFORM::SocketReceipt receipt{PLATFORM::SocketReceipt::Status::TimedOut, 0, {}};
+        if (!cappedFirst) receipt = PLATFORM::ReceiveWaiting(sockfd(), &buffer_[0], buffer_.size());
+        if (receipt.status == PLATFORM::SocketReceipt::Status::TimedOut)
+            receipt = PLATFORM::ReceiveArrived(sockfd(), &buffer_[0], buffer_.size(),
+                                               cappedFirst ? beginBy_ : limit);
         switch (receipt.status) {
             case PLATFORM::SocketReceipt::Status::Received:
                 received_ = receipt.count;
                 break;
             case PLATFORM::SocketReceipt::Status::TimedOut:
-                Break(Failure::TimedOut, "no reply began within " + LimitText(limits_.replyBegin));
+                Break(Failure::TimedOut,
+                      cappedFirst ? beginByCause_
+                                  : "no reply began within " + LimitText(limits_.replyBegin));
                 return false;
             case PLATFORM::SocketReceipt::Status::Closed:
                 Break(Failure::Closed, "the server closed the connection before replying");
@@ -175,12 +199,8 @@ bool GuardedSocketImpl::ReceiveUntil(std::size_t size, Clock::time_point deadlin
                                      const char* closed) {
     Reserve(size);
     while (received_ < size) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
         const PLATFORM::SocketReceipt receipt =
-            left <= 0
-                ? PLATFORM::SocketReceipt{PLATFORM::SocketReceipt::Status::TimedOut, 0, {}}
-                : PLATFORM::ReceiveArrived(sockfd(), &buffer_[received_], size - received_, left);
+            PLATFORM::ReceiveArrived(sockfd(), &buffer_[received_], size - received_, deadline);
         switch (receipt.status) {
             case PLATFORM::SocketReceipt::Status::Received:
                 received_ += receipt.count;

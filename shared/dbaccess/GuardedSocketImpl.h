@@ -51,9 +51,18 @@ public:
     // limit from its first byte, breaks the socket.
     int sendBytes(const void* buffer, int length, int flags = 0) override;
     // Bytes of the current reply, fetched whole first; 0 (end of stream)
-    // when it could not be had. The wait for a reply to begin is the
-    // receive timeout, which GuardedConnection sets to limits.replyBegin.
+    // when it could not be had. A reply must begin within limits.replyBegin
+    // of the first receive after its request, and be whole within
+    // limits.reply of its first byte: each a deadline on the monotonic
+    // clock, which signals and partial receives do not move. The socket's
+    // receive timeout must be shorter than limits.replyBegin by more than
+    // an eighth (GuardedConnection sets it).
     int receiveBytes(void* buffer, int length, int flags = 0) override;
+
+    // The next reply must also begin by deadline; when it has not, the
+    // socket breaks as timed out with cause as its FailureText. Holds for
+    // that one reply.
+    void BeginNextReplyBy(std::chrono::steady_clock::time_point deadline, std::string cause);
 
     // What broke the socket; Failure::None while it is sound.
     Failure Broken() const;
@@ -102,6 +111,10 @@ private:
     Poco::Int32 lastRequestId_;
     // When the request being sent must have gone out whole.
     Clock::time_point sendDeadline_;
+    // BeginNextReplyBy's, while one is set.
+    bool beginCapped_;
+    Clock::time_point beginBy_;
+    std::string beginByCause_;
     Failure failure_;
     std::string failureText_;
 };

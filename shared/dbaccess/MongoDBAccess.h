@@ -21,12 +21,14 @@ public:
     // RefuseConnections, or when the connect fails: then the exception's
     // display text (e.g. "Connection refused: 127.0.0.1:27017", or a
     // DatabaseTimeoutException's for a connect not accepted in time) is the
-    // last error and is traced. No Poco::Exception leaves it.
+    // last error, also handed to the trace (unwritten in the report
+    // programs, whose trace identity is 0: see LogDBError). No
+    // Poco::Exception leaves it.
     GuardedConnection::Ptr GetConnection();
 
     // Gives a connection back to the pool (the pool closes it when it
     // already keeps 16 idle ones). Null does nothing. A Poco::Exception is
-    // caught, kept as the last error and traced.
+    // caught, kept as the last error and handed to the trace as above.
     void ReleaseConnection(GuardedConnection::Ptr connection);
 
     // Closes a connection on which the library failed in the middle of an

@@ -69,9 +69,8 @@ thread_local std::size_t ScratchLease::depth_ = 0;
 // by name gives, and a record's hooks never see one name twice (an address
 // list loaded twice, a field set and reset), wherever the repeat stands. The
 // lookup is a linear search, so the walk grows with the square of the
-// element count: measured (release build), 0.05 ms for 30 elements, 2.5 ms
-// for 1,000, 0.2-0.4 s for 10,000 and 4.5 s for 30,000. Elements whose name
-// wanted(name) refuses are passed over unread.
+// element count. Elements whose name wanted(name) refuses are passed over
+// unread.
 template <typename Wanted, typename Visit>
 void ForEachElement(const Poco::MongoDB::Document::Ptr& document, Wanted wanted, Visit visit) {
     const ScratchLease lease;

@@ -117,8 +117,8 @@ public:
     CORVANE::ValueVar<int> type;
 
 private:
-    // Clears the record after a read that failed on e, traces it and
-    // returns its text.
+    // Clears the record after a read that failed on e, hands it to
+    // LogDBError (unwritten in the report programs) and returns its text.
     std::string Unreadable(const Poco::Exception& e);
 };
 

@@ -21,8 +21,8 @@ public:
     bool SetField(const std::string& name, const std::string& text) override;
 
     // Reads the site document: 0 read, -47 no such document or a database
-    // error (its text in errorText, and traced), -50 no connection (the
-    // fields stay as they were).
+    // error (its text in errorText, and to LogDBError, unwritten in the
+    // report programs), -50 no connection (the fields stay as they were).
     int Read(std::string& errorText);
 
     CORVANE::BaseStrVar<CORVANE::SafeStrModifier> sitename;

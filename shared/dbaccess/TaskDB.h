@@ -40,18 +40,19 @@ public:
     // -50 no connection (errorText empty; Access().LastError() tells why),
     // -46 the write failed or was not confirmed: only getLastError's
     // ok: 1 without an error counts as written (errorText: the server's
-    // error, its refusal of the check, or the exception, which is traced;
-    // out of memory for a check too large to read; also an id that is no
-    // ObjectId). sent, when given, is called the
-    // moment the request has gone out whole, before its check: from then on
-    // the task may be stored whatever the check says, and a failure's
-    // errorText ends in "; the task may have been stored". A request that
-    // did not leave whole (the connection failed, or the send took longer
-    // than its limit) cannot be stored: sent is not called and errorText
-    // ends in "; the task was not stored". SIGTERM, SIGINT and SIGHUP are
-    // held from before the request's first byte until sent has returned, so
-    // a run stopped meanwhile ends right after, keeping what sent handed
-    // over (platform/RunFiles.h); the send's limit bounds the wait.
+    // error, its refusal of the check, or the exception, which also goes
+    // to LogDBError, unwritten in the report programs; out of memory for a
+    // check too large to read; also an id that is no ObjectId). sent, when
+    // given, is called the moment the request has gone out whole, before
+    // its check: from then on the task may be stored whatever the check
+    // says, and a failure's errorText ends in "; the task may have been
+    // stored". A request that did not leave whole (the connection failed,
+    // or the send took longer than its limit) cannot be stored: sent is not
+    // called and errorText ends in "; the task was not stored". SIGTERM,
+    // SIGINT and SIGHUP are held from before the request's first byte until
+    // sent has returned, so a run stopped meanwhile ends right after,
+    // keeping what sent handed over (platform/RunFiles.h); the send's limit
+    // bounds the wait.
     int RealWrite(std::string& errorText, const std::map<std::string, std::string>& extraStrings,
                   const std::map<std::string, Poco::SharedPtr<Poco::MongoDB::Array>>& extraArrays,
                   const std::function<void()>& sent = nullptr);

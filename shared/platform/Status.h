@@ -6,11 +6,25 @@
 namespace PLATFORM {
 
 // The outcome of a call that can fail: success, or a failure with the text
-// that says why and, where the system gave one, its error number. Every
-// function of the programs that can fail and has no result code of its own
-// returns one, so a caller sees from the signature that it must look.
-// Like LevelDB's Status; exceptions stay where the database driver throws
-// them.
+// that says why and, where the system gave one, its error number; like
+// LevelDB's Status. The tree says that a call failed in four ways:
+// - a Status, where the reason can reach the user's failure line: writing
+//   the report and the folders and descriptors under it (WritableFile,
+//   FileDescriptor, RunFiles, StandardOutput, AbsolutePath), sockets,
+//   kernel semaphores, the database layer's reading of a reply (ReplyRefusal,
+//   LastWriteError) and the report frame's steps (DatabaseProbe,
+//   ReportDelivery, MailTaskTexts);
+// - a bool, where callers act on the outcome alone: the copies of the
+//   product's Windows calls (CopyFile, the INI profile calls), reads of
+//   settings files that fall back to defaults, removals and folder
+//   creations whose reason nobody reads, clock and calendar conversions;
+// - a result code, in the database records (SiteInfo, TaskDB, PostwickPost,
+//   QXMailbox and the programs' records): 0, or ResultCode.h's -46, -47 and
+//   -50, which the product's services compare, with the text in errorText;
+//   a record's MongoDBAccess keeps the last connection failure (LastError);
+// - an exception, where the database driver throws: searches and cursors
+//   raise DatabaseException, and the report frame turns it, like its own
+//   ReportFailure, into the run's failure line.
 class [[nodiscard]] Status {
 public:
     // Success.

@@ -2,9 +2,14 @@
 // caller gets a DatabaseException that names the cause, nothing hangs past
 // its time limit, and the connection never serves again.
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,23 +97,73 @@ TEST_F(FaultTest, ProductLimitsAreTheDocumentedOnes) {
     EXPECT_EQ(DBACCESS::LimitText(Poco::Timespan(1, 500000)), "1.5 s");
 }
 
+// Signals delivered to the thread that made it, one every 0.1 s, for at
+// most 8 s: each interrupts a wait of that thread, as a signal to the
+// program would. A wait that starts its time over after each one ends
+// only once they stop.
+class InterruptingSignals {
+public:
+    InterruptingSignals() : target_(pthread_self()) {
+        struct sigaction interrupt {};
+        interrupt.sa_handler = [](int) {};
+        sigaction(SIGUSR2, &interrupt, &previous_);
+        thread_ = std::thread([this] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            const Clock::time_point end = Clock::now() + std::chrono::seconds(8);
+            while (!stop_ && Clock::now() < end) {
+                pthread_kill(target_, SIGUSR2);
+                stopped_.wait_for(lock, std::chrono::milliseconds(100));
+            }
+        });
+    }
+    ~InterruptingSignals() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        stopped_.notify_one();
+        thread_.join();
+        sigaction(SIGUSR2, &previous_, nullptr);
+    }
+
+private:
+    const pthread_t target_;
+    struct sigaction previous_ {};
+    std::mutex mutex_;
+    std::condition_variable stopped_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
 // Each slow server, over a connection with the short limits: a reply that
 // begins later than a whole reply may take still arrives; one that does not
-// begin in time, or trickles, ends at its limit with a message saying so.
+// begin in time, or trickles, ends at its limit with a message saying so,
+// within a second of the limit, also while signals keep interrupting the
+// wait.
 TEST_F(FaultTest, SlowRepliesAndTheirLimits) {
     Server().Seed("activity", PaddedDocuments(5));
     struct Case {
         const char* what;
         std::function<void()> fault;
+        bool interrupted;
         const char* raised;  // start of Raised(), "" for a reply that arrives
         double atLeast, atMost;
     } const cases[] = {
         {"begins after 2 s, longer than a whole reply may take",
-         [] { TESTSUPPORT::TestServer::Get().DelayNextReply("activity", 2.0); }, "", 1.9, 2.9},
+         [] { TESTSUPPORT::TestServer::Get().DelayNextReply("activity", 2.0); }, false, "", 1.9,
+         2.9},
         {"never begins", [] { TESTSUPPORT::TestServer::Get().DelayNextReply("activity", 60.0); },
+         false, "Timed out: kelden.activity: no reply began within 3 s", 2.9, 3.9},
+        {"never begins, the wait interrupted again and again",
+         [] { TESTSUPPORT::TestServer::Get().DelayNextReply("activity", 60.0); }, true,
          "Timed out: kelden.activity: no reply began within 3 s", 2.9, 3.9},
         {"trickles a byte every 0.2 s",
-         [] { TESTSUPPORT::TestServer::Get().TrickleNextReply("activity", 0.2); },
+         [] { TESTSUPPORT::TestServer::Get().TrickleNextReply("activity", 0.2); }, false,
+         "Timed out: kelden.activity: the reply was not complete "
+         "within 1 s of its start",
+         0.9, 1.9},
+        {"trickles a byte every 0.2 s, the wait interrupted again and again",
+         [] { TESTSUPPORT::TestServer::Get().TrickleNextReply("activity", 0.2); }, true,
          "Timed out: kelden.activity: the reply was not complete "
          "within 1 s of its start",
          0.9, 1.9},
@@ -119,10 +174,13 @@ TEST_F(FaultTest, SlowRepliesAndTheirLimits) {
         GuardedConnection connection(ServerAddress(), ShortLimits());
         Poco::MongoDB::Cursor cursor("kelden", "activity");
         std::size_t documents = 0;
+        std::unique_ptr<InterruptingSignals> signals;
+        if (c.interrupted) signals = std::make_unique<InterruptingSignals>();
         const Clock::time_point start = Clock::now();
         const std::string raised =
             Raised([&] { documents = DBACCESS::NextBatch(cursor, connection).documents().size(); });
         const double took = SecondsSince(start);
+        signals.reset();
         EXPECT_EQ(raised.rfind(c.raised, 0), 0u) << raised;
         EXPECT_EQ(documents, *c.raised ? 0u : 5u);
         EXPECT_GE(took, c.atLeast);
@@ -235,6 +293,38 @@ TEST_F(FaultSlowTest, FailedExchangesNeverUseThePoolUp) {
     EXPECT_LT(SecondsSince(start), 1.0);
 }
 
+// A long wait for a reply to begin ends within a second of its limit, at
+// whatever moment it starts: a kernel timer of that length may fire seconds
+// late, at the next tick of a coarse clock (the 300 s limit fired at 316 s),
+// so four waits are started half a second apart and each is measured.
+TEST_F(FaultSlowTest, LongWaitForAReplyEndsAtItsLimitWhenEverItStarts) {
+    Server().Seed("activity", PaddedDocuments(5));
+    DatabaseTimeLimits limits = ShortLimits();
+    limits.replyBegin = Poco::Timespan(33, 0);
+    const int waits = 4;
+    for (int i = 0; i < waits; ++i) Server().DelayNextReply("activity", 60.0);
+    std::vector<std::string> raised(waits);
+    std::vector<double> took(waits);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < waits; ++i) {
+        threads.emplace_back([&, i] {
+            GuardedConnection connection(ServerAddress(), limits);
+            Poco::MongoDB::Cursor cursor("kelden", "activity");
+            const Clock::time_point start = Clock::now();
+            raised[i] = Raised([&] { DBACCESS::NextBatch(cursor, connection); });
+            took[i] = SecondsSince(start);
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int i = 0; i < waits; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(raised[i], "Timed out: kelden.activity: no reply began within 33 s");
+        EXPECT_GE(took[i], 33.0);
+        EXPECT_LE(took[i], 34.0);
+    }
+}
+
 // Whatever a broken or foreign peer sends instead of the reply to the
 // request just sent ends the exchange as a malformed reply, never as a
 // reply without documents, and the connection never serves again.
@@ -319,31 +409,41 @@ TEST_F(FaultTest, CursorThatNeverEndsEndsTheSearch) {
 // A cursor that lives on sends batches without documents (as a router does
 // while its shards have nothing yet): they end nothing, and the documents
 // after them are all read, unless they go on for longer than the reply
-// limit. A server that answers at once with nothing is not asked again at
-// once: some hundred get-mores fill the limit of 1 s, not thousands.
+// limit, counted from the first of them also while the next is awaited. A
+// server that answers at once with nothing is not asked again at once: some
+// hundred get-mores fill the limit of 1 s, not thousands.
 TEST_F(FaultTest, EmptyBatchesOfALiveCursorAreWaitedOutUpToTheReplyLimit) {
     struct Case {
         const char* what;
         int documents;
         int emptyBatches;      // every get-more's when negative
+        double lateBatch;      // when above 0, the second get-more answered that late
         const char* raised;    // "" for none
         int read;              // documents handed over
         int batches;           // batches handed over, of 100 documents at most
         std::size_t getMores;  // sent, at most
         double atLeast, atMost;
     } const cases[] = {
-        {"empty batches, then the rest", 250, 3, "", 250, 3, 5, 0.0, 0.9},
-        {"every document in the first batch, empty ones, then the end", 50, 2, "", 50, 1, 3, 0.0,
-         0.9},
-        {"empty batches for ever", 250, -1,
+        {"empty batches, then the rest", 250, 3, 0.0, "", 250, 3, 5, 0.0, 0.9},
+        {"every document in the first batch, empty ones, then the end", 50, 2, 0.0, "", 50, 1, 3,
+         0.0, 0.9},
+        {"empty batches for ever", 250, -1, 0.0,
          "Timed out: kelden.activity: the cursor sent only empty batches for longer than 1 s", 100,
          1, 102, 0.9, 2.5},
+        {"empty batches, the second answered later than the limit", 250, -1, 2.9,
+         "Timed out: kelden.activity: the cursor sent only empty batches for longer than 1 s", 100,
+         1, 3, 0.9, 1.9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Server().Reset();
         Server().Seed("activity", PaddedDocuments(c.documents));
         Server().StallCursor("activity", c.emptyBatches);
+        if (c.lateBatch > 0) {
+            // After the query and the first get-more, answered at once.
+            for (const double delay : {0.0, 0.0, c.lateBatch})
+                Server().DelayNextReply("activity", delay);
+        }
         GuardedConnection connection(ServerAddress(), ShortLimits());
         Poco::MongoDB::Cursor cursor("kelden", "activity");
         int read = 0;

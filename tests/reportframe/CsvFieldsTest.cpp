@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/DateTime.h"
+#include "runtime/TimeText.h"
 #include "support/CsvLine.h"
 
 namespace {
@@ -39,6 +41,27 @@ TEST(CsvFieldTest, LineOfFieldsReadsBackWhole) {
     std::vector<std::string> expected = texts;
     expected.push_back("");  // the comma after the last field
     EXPECT_EQ(CsvFieldsOf(line), expected);
+}
+
+// The time columns of a row share one working time: a text that is no
+// database time shows the column before it, or now for a row's first
+// column that holds no time yet.
+TEST(CsvTimeTest, ColumnThatIsNoDatabaseTimeShowsTheTimeBeforeIt) {
+    const char* const format = "%Y-%m-%d %H:%M:%S";
+    DateTime working;
+    working.value = REPORTFRAME::kNoTimeYet;
+    std::string line;
+    const std::string before = FormatDateTime(DateTime::Now(), format);
+    REPORTFRAME::AppendCsvTime(line, working, "no time", format);
+    const std::string after = FormatDateTime(DateTime::Now(), format);
+    const std::string now = CsvFieldsOf(line).at(0);
+    EXPECT_LE(before, now);
+    EXPECT_LE(now, after);
+    REPORTFRAME::AppendCsvTime(line, working, "20240411091500000", format);
+    REPORTFRAME::AppendCsvTime(line, working, "2024041109150000", format);
+    REPORTFRAME::AppendCsvTime(line, working, "20240411231500000", "%H:%M");
+    EXPECT_EQ(CsvFieldsOf(line), (std::vector<std::string>{now, "2024-04-11 09:15:00",
+                                                           "2024-04-11 09:15:00", "23:15", ""}));
 }
 
 TEST(CsvHeaderTest, UntranslatedTitlesInOrder) {

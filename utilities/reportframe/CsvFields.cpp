@@ -29,9 +29,8 @@ void AppendCsvField(std::string& line, const std::string& text) {
 void AppendCsvTime(std::string& line, DateTime& working, const std::string& text,
                    const char* format) {
     ParseDbTimestamp(working, text);
-    std::string time;
-    AppendDateTime(time, working, format);
-    AppendCsvField(line, time);
+    if (working.value == kNoTimeYet) working = DateTime::Now();
+    AppendCsvField(line, FormatDateTime(working, format));
 }
 
 std::string CsvHeader(const std::vector<std::string>& titles) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,15 @@ std::string CsvField(const std::string& text);
 // The same field appended to line, without a string of its own.
 void AppendCsvField(std::string& line, const std::string& text);
 
+// The value of a working time that holds no time yet; no database time
+// text gives it (it lies beyond every calendar date).
+constexpr std::uint64_t kNoTimeYet = ~std::uint64_t{0};
+
 // A time column appended to line: text read as a database time into working,
 // then working written in format. The columns of a row share one working
 // time, so a column whose text is no database time shows the time of the
-// column before it.
+// column before it, or now while working holds kNoTimeYet (now is read
+// only then, not for every row).
 void AppendCsvTime(std::string& line, DateTime& working, const std::string& text,
                    const char* format);
 

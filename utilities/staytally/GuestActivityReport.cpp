@@ -1,7 +1,6 @@
 #include "staytally/GuestActivityReport.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <memory_resource>
@@ -32,9 +31,6 @@ enum Section { kActivity, kMethod, kResult };
 // One large page: a smaller chunk cannot be backed by one, and the first
 // chunks would cost a page fault per small page.
 constexpr std::size_t kFirstRecordChunk = std::size_t{2} << 20;
-
-// No database time text gives this value (it lies beyond every calendar date).
-constexpr std::uint64_t kUnparsed = ~std::uint64_t{0};
 
 // Reads the window and turns every record of a guest mailbox into a row.
 void CollectRows(ReportContent& report, int hours) {
@@ -71,17 +67,13 @@ void CollectRows(ReportContent& report, int hours) {
         }
         const DBACCESS::QXMailbox& mailbox = *known->second;
 
-        // A time stamp that is no database time shows when the row was made.
-        DateTime when;
-        when.value = kUnparsed;
-        ParseDbTimestamp(when, record.timestamp.Get());
-        if (when.value == kUnparsed) {
-            when = DateTime::Now();
-        }
         const auto tenant = lookups.tenants.find(mailbox.tenantid.Get());
 
+        // A time stamp that is no database time shows when the row was made.
+        DateTime when;
+        when.value = REPORTFRAME::kNoTimeYet;
         row.clear();
-        REPORTFRAME::AppendCsvField(row, FormatDateTime(when, "%Y-%m-%d %H:%M:%S"));
+        REPORTFRAME::AppendCsvTime(row, when, record.timestamp.Get(), "%Y-%m-%d %H:%M:%S");
         REPORTFRAME::AppendCsvField(row, number);
         REPORTFRAME::AppendCsvField(row, mailbox.room.roomid.Get());
         REPORTFRAME::AppendCsvField(
