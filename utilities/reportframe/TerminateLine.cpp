@@ -13,7 +13,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstddef>
 #include <exception>
 #include <new>
@@ -22,29 +21,14 @@
 #include "platform/AddressSpaceLimit.h"
 #include "platform/OutOfMemoryText.h"
 #include "platform/RunFiles.h"
+#include "platform/StandardError.h"
 #include "reportframe/EscapedText.h"
 
 namespace {
 
-// The program's file name as it was started, which is the name its other
-// failure lines carry.
+// The program's file name as it was started: its other failure lines carry
+// its own name, which is the same unless the file was renamed or linked.
 const char* programName = "";
-
-void WriteError(const char* text, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(STDERR_FILENO, text, size);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return;
-        }
-        text += written;
-        size -= static_cast<std::size_t>(written);
-    }
-}
-
-void WriteError(std::string_view text) { WriteError(text.data(), text.size()); }
 
 // Only while the exception that ended the run is being handled, which is
 // how the C++ library calls the handler for one that nothing caught.
@@ -52,29 +36,30 @@ void WhatEndedTheRun() {
     try {
         throw;
     } catch (const std::bad_alloc&) {
-        WriteError(PLATFORM::OutOfMemoryText().Text());
+        PLATFORM::WriteStandardError(PLATFORM::OutOfMemoryText().Text());
     } catch (const std::exception& e) {
-        REPORTFRAME::EscapeControlsTo(
-            e.what(), [](const char* piece, std::size_t size) { WriteError(piece, size); });
+        REPORTFRAME::EscapeControlsTo(e.what(), [](const char* piece, std::size_t size) {
+            PLATFORM::WriteStandardError({piece, size});
+        });
     } catch (...) {
-        WriteError("ended by an exception of unknown type");
+        PLATFORM::WriteStandardError("ended by an exception of unknown type");
     }
 }
 
 [[noreturn]] void EndRun() {
-    WriteError(programName);
-    WriteError(": ");
+    PLATFORM::WriteStandardError(programName);
+    PLATFORM::WriteStandardError(": ");
     if (std::current_exception()) {
         WhatEndedTheRun();
     } else if (PLATFORM::AddressSpaceLimitKiB() != 0) {
         // The C++ library ends the process without an exception when it
         // cannot get the memory to make one: none left, and the small
         // reserve it keeps for that not had either when the process started.
-        WriteError(PLATFORM::OutOfMemoryText().Text());
+        PLATFORM::WriteStandardError(PLATFORM::OutOfMemoryText().Text());
     } else {
-        WriteError("ended by std::terminate with no exception");
+        PLATFORM::WriteStandardError("ended by std::terminate with no exception");
     }
-    WriteError("\n");
+    PLATFORM::WriteStandardError("\n");
     PLATFORM::RemoveRunFiles();
     ::_exit(1);
 }
