@@ -2,12 +2,10 @@
 
 #include <cstdio>
 #include <new>
-#include <system_error>
 #include <tuple>
 #include <utility>
 
 #include "platform/LocalClock.h"
-#include "platform/ThreadStackSize.h"
 #include "runtime/SharedConstants.h"
 #include "runtime/Trace.h"
 #include "runtime/TraceModuleTable.h"
@@ -62,12 +60,7 @@ ThreadLogData NoItem() { return ThreadLogData(0, 0, 0, "", 0, ""); }
 LogsControl::LogsControl()
     : forwardEndpoint_(ForwardEndpoint()), queue_(kQueueLimit), rolloverDay_(TodayOfMonth()) {
     // The default stack (8 MiB) would be most of a small run's address space.
-    const PLATFORM::ThreadStackSize stack(kWriterStack);
-    try {
-        writer_ = std::thread(&LogsControl::WriterThread, this);
-    } catch (const std::system_error& e) {
-        writerStart_ = PLATFORM::Status::SystemFailure(e.code().value());
-    }
+    writerStart_ = writer_.Start([this] { WriterThread(this); }, kWriterStack);
 }
 
 LogsControl::~LogsControl() { Stop(); }
@@ -79,9 +72,7 @@ std::string LogsControl::ForwardEndpoint() {
 void LogsControl::Stop() {
     stop_ = true;
     queue_.PushBack(ThreadLogData(TraceLogId, 0, 0, "", 0, ""));
-    if (writer_.joinable()) {
-        writer_.join();
-    }
+    writer_.Join();
 }
 
 std::string LogsControl::LogName(std::uint32_t logId) {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <thread>
 
+#include "platform/SmallStackThread.h"
 #include "platform/Status.h"
 #include "runtime/LogFile.h"
 #include "runtime/Mutex.h"
@@ -91,7 +91,7 @@ private:
     const std::string forwardEndpoint_;
     std::atomic<bool> consoleEcho_{false};
     std::map<std::uint32_t, LogFile> logs_;
-    std::thread writer_;
+    PLATFORM::SmallStackThread writer_;
     PLATFORM::Status writerStart_;
     SEMAPHORE::Mutex lock_;
     std::atomic<bool> stop_{false};
