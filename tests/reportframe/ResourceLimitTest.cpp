@@ -19,6 +19,7 @@
 #include "support/ProgramRun.h"
 #include "support/SendQueue.h"
 #include "support/TempDir.h"
+#include "support/TestHotel.h"
 #include "support/TestServer.h"
 
 namespace {
@@ -57,18 +58,14 @@ bool SanitizerBuild() {
 #endif
 }
 
-// A hotel with one guest mailbox and `count` records of each program in the
-// last hours; every run gets its own temp folder, machine root and (absent)
-// registry file.
+// The test hotel and `count` records of each program (for its mailbox 101)
+// in the last hours; every run gets its own temp folder, machine root and
+// (absent) registry file.
 class ResourceLimitTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Server().Reset();
-        Server().Seed("tenant", R"([{"_id": "1", "name": "Main"}])");
-        Server().Seed(
-            "mailbox",
-            R"([{"_id": "101", "type": 5, "tenantid": "1", "room": {"roomid": "101A"}}])");
-        Server().Seed("config", R"([{"_id": "siteinfo", "sitename": "Hotel Meridian"}])");
+        TESTSUPPORT::SeedTestHotel(Server());
         dir_.MakeDir("tmp");
         dir_.MakeDir("root");
         dir_.MakeDir("out");
