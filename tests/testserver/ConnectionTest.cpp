@@ -17,6 +17,16 @@ namespace {
 
 using ConnectionTest = ServerFixture;
 
+// The next reply on "mailbox" held for a minute: trickled, or delayed whole.
+void HoldNextMailboxReply(bool trickle) {
+    TESTSUPPORT::TestServer& server = TESTSUPPORT::TestServer::Get();
+    if (trickle) {
+        server.TrickleNextReply("mailbox", 60.0);
+    } else {
+        server.DelayNextReply("mailbox", 60.0);
+    }
+}
+
 std::size_t CountAll(Connection& connection, const std::string& ns) {
     QueryRequest request(ns);
     ResponseMessage response;
@@ -187,11 +197,7 @@ TEST_F(ConnectionTest, ClientThatGivesUpOnASlowReplyEndsIt) {
     SeedNumbered("mailbox", 3);
     for (bool trickle : {false, true}) {
         SCOPED_TRACE(trickle ? "trickled" : "delayed");
-        if (trickle) {
-            Server().TrickleNextReply("mailbox", 60.0);
-        } else {
-            Server().DelayNextReply("mailbox", 60.0);
-        }
+        HoldNextMailboxReply(trickle);
         Poco::Net::StreamSocket socket(Poco::Net::SocketAddress(TESTSUPPORT::TestServer::kHost,
                                                                 TESTSUPPORT::TestServer::kPort));
         socket.setReceiveTimeout(Poco::Timespan(0, 300000));
@@ -222,11 +228,7 @@ TEST_F(ConnectionTest, SlowReplyWaitsForAConnectionMadeAfterItWasAsked) {
     Connection::Ptr older = impatient(olderSocket);
     for (bool trickle : {false, true}) {
         SCOPED_TRACE(trickle ? "trickled" : "delayed");
-        if (trickle) {
-            Server().TrickleNextReply("mailbox", 60.0);
-        } else {
-            Server().DelayNextReply("mailbox", 60.0);
-        }
+        HoldNextMailboxReply(trickle);
         std::size_t answered = 0;
         EXPECT_NO_THROW(answered = CountAll(*older, "kelden.mailbox")) << "at once";
         EXPECT_EQ(answered, 3u);
