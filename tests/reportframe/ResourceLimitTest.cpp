@@ -12,9 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/DateTime.h"
-#include "runtime/TimeSpan.h"
-#include "runtime/TimeText.h"
 #include "support/FolderFiles.h"
 #include "support/ProgramRun.h"
 #include "support/SendQueue.h"
@@ -42,22 +39,6 @@ const LimitedProgram kPrograms[] = {
 constexpr rlim_t kKiB = 1024;
 constexpr rlim_t kMiB = 1024 * kKiB;
 
-std::string SecondsAgo(int seconds) {
-    DateTime time = DateTime::Now();
-    time.Subtract(TimeSpan{static_cast<std::uint32_t>(seconds), 0});
-    return FormatDbTimestamp(time);
-}
-
-// The sanitizers map terabytes of shadow memory, which no address-space
-// limit allows.
-bool SanitizerBuild() {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    return true;
-#else
-    return false;
-#endif
-}
-
 // The test hotel and `count` records of each program (for its mailbox 101)
 // in the last hours; every run gets its own temp folder, machine root and
 // (absent) registry file.
@@ -79,7 +60,7 @@ protected:
             char id[25];
             std::snprintf(id, sizeof id, "65f1%020x", i + 1);
             const std::string comma = i ? ", " : "";
-            const std::string when = SecondsAgo(60 + i);
+            const std::string when = TESTSUPPORT::DbTimeAgo(60 + i);
             activities += comma + R"({"_id": {"$oid": ")" + id + R"("}, "timestamp": ")" + when +
                           R"(", "mailbox": "101", "activity": 1})";
             deliveries += comma + R"({"_id": "d)" + std::to_string(i) + R"(", "timestamp": ")" +
@@ -127,6 +108,18 @@ protected:
     TESTSUPPORT::TempDir dir_;
 };
 
+// The runs under an address-space limit. The sanitizers map terabytes of
+// shadow memory, which no such limit allows.
+class AddressSpaceLimitTest : public ResourceLimitTest {
+protected:
+    void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        GTEST_SKIP() << "the sanitizers cannot run under an address-space limit";
+#endif
+        ResourceLimitTest::SetUp();
+    }
+};
+
 // A report larger than the file-size limit: the write that would pass it
 // fails, in every output, as any failed write does.
 TEST_F(ResourceLimitTest, ReportPastTheFileSizeLimitFailsWithItsLine) {
@@ -166,8 +159,7 @@ TEST_F(ResourceLimitTest, ReportPastTheFileSizeLimitFailsWithItsLine) {
     }
 }
 
-TEST_F(ResourceLimitTest, UsageUnderASmallAddressSpace) {
-    if (SanitizerBuild()) GTEST_SKIP() << "the sanitizers cannot run under an address-space limit";
+TEST_F(AddressSpaceLimitTest, UsageUnderASmallAddressSpace) {
     for (const LimitedProgram& program : kPrograms) {
         const ProgramResult whole = Run(program, {"-?"});
         ASSERT_EQ(whole.exitCode, 0) << whole.err;
@@ -185,8 +177,7 @@ TEST_F(ResourceLimitTest, UsageUnderASmallAddressSpace) {
 // Below some 48 MiB the libraries' own start-up, before main, cannot get
 // its memory; below some 15 MiB the dynamic loader cannot map them and
 // says so itself (exit code 127).
-TEST_F(ResourceLimitTest, StartUpOutOfMemoryFailsWithItsLine) {
-    if (SanitizerBuild()) GTEST_SKIP() << "the sanitizers cannot run under an address-space limit";
+TEST_F(AddressSpaceLimitTest, StartUpOutOfMemoryFailsWithItsLine) {
     SeedRecords(20);
     const TESTSUPPORT::SendQueue queue;
     const std::string tasksBefore = Server().Documents("taskspostwick");
@@ -208,8 +199,7 @@ TEST_F(ResourceLimitTest, StartUpOutOfMemoryFailsWithItsLine) {
 // and in every larger address space. A thread that takes memory takes a heap
 // segment of 32 MiB: the trace writer's, had when it fits and failing when
 // it does not, made the report fail between some 80 and 115 MiB alone.
-TEST_F(ResourceLimitTest, SampleHotelReportsWholeFrom64MiBUp) {
-    if (SanitizerBuild()) GTEST_SKIP() << "the sanitizers cannot run under an address-space limit";
+TEST_F(AddressSpaceLimitTest, SampleHotelReportsWholeFrom64MiBUp) {
     const std::string data = std::string(QX_SOURCE_DIR) + "/tests/data/";
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {data + "make-sample-hotel.py", "--out", dir_.File("hotel.json")},
@@ -242,8 +232,7 @@ TEST_F(ResourceLimitTest, SampleHotelReportsWholeFrom64MiBUp) {
 
 // Guest activity records of some kilobytes each, more of them than the
 // limit holds: the run runs out while it reads them.
-TEST_F(ResourceLimitTest, MemoryThatRunsOutMidRunFailsWithItsLine) {
-    if (SanitizerBuild()) GTEST_SKIP() << "the sanitizers cannot run under an address-space limit";
+TEST_F(AddressSpaceLimitTest, MemoryThatRunsOutMidRunFailsWithItsLine) {
     SeedRecords(6000);
     const TESTSUPPORT::SendQueue queue;
     const std::string file = dir_.Path() + "/out/report.csv";
@@ -267,8 +256,7 @@ TEST_F(ResourceLimitTest, MemoryThatRunsOutMidRunFailsWithItsLine) {
 // Memory that runs out while the task's check is read, after its insert
 // went out whole: the task may be stored, so its report and mail body stay,
 // and the line says so as for any check that failed.
-TEST_F(ResourceLimitTest, MemoryThatRunsOutOnTheMailTaskCheckKeepsTheTaskFiles) {
-    if (SanitizerBuild()) GTEST_SKIP() << "the sanitizers cannot run under an address-space limit";
+TEST_F(AddressSpaceLimitTest, MemoryThatRunsOutOnTheMailTaskCheckKeepsTheTaskFiles) {
     SeedRecords(20);
     const TESTSUPPORT::SendQueue queue;
     const std::string file = dir_.Path() + "/out/report.csv";
